@@ -1,0 +1,93 @@
+#include "engine/resources.hpp"
+
+namespace engine {
+
+namespace {
+std::string LastPart(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+}  // namespace
+
+void Resources::Count(std::string_view path) const {
+  auto it = loads_.find(path);
+  if (it == loads_.end())
+    loads_.emplace(std::string(path), 1);
+  else
+    ++it->second;
+}
+
+int Resources::LoadCount(std::string_view path) const {
+  auto it = loads_.find(path);
+  return it == loads_.end() ? 0 : it->second;
+}
+
+void Resources::RegisterTemplate(std::string path, Builder build) {
+  auto t = std::make_unique<Template>();
+  t->name = LastPart(path);
+  t->path = path;
+  t->build = std::move(build);
+  templates_[std::move(path)] = std::move(t);
+}
+
+const Template* Resources::LoadTemplate(std::string_view path) const {
+  Count(path);
+  auto it = templates_.find(path);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+void Resources::RegisterSprite(std::string path) {
+  auto s = std::make_unique<Sprite>();
+  s->name = LastPart(path);
+  s->path = path;
+  sprites_[std::move(path)] = std::move(s);
+}
+
+const Sprite* Resources::LoadSprite(std::string_view path) const {
+  Count(path);
+  auto it = sprites_.find(path);
+  return it == sprites_.end() ? nullptr : it->second.get();
+}
+
+void Resources::RegisterSpriteSheet(std::string path, const std::vector<std::string>& spriteNames) {
+  std::vector<std::unique_ptr<Sprite>> sheet;
+  for (const auto& n : spriteNames) {
+    auto s = std::make_unique<Sprite>();
+    s->name = n;
+    s->path = path + "/" + n;
+    sheet.push_back(std::move(s));
+  }
+  sheets_[std::move(path)] = std::move(sheet);
+}
+
+std::vector<const Sprite*> Resources::LoadAllSprites(std::string_view sheetPath) const {
+  Count(sheetPath);
+  std::vector<const Sprite*> out;
+  auto it = sheets_.find(sheetPath);
+  if (it != sheets_.end())
+    for (const auto& s : it->second) out.push_back(s.get());
+  return out;
+}
+
+void Resources::RegisterClip(std::string path, float lengthSeconds) {
+  auto c = std::make_unique<AudioClip>();
+  c->name = LastPart(path);
+  c->length = lengthSeconds;
+  clips_[std::move(path)] = std::move(c);
+}
+
+const AudioClip* Resources::LoadClip(std::string_view path) const {
+  Count(path);
+  auto it = clips_.find(path);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+void Resources::RegisterText(std::string path, std::string text) { texts_[std::move(path)] = std::move(text); }
+
+const std::string* Resources::LoadText(std::string_view path) const {
+  Count(path);
+  auto it = texts_.find(path);
+  return it == texts_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine
