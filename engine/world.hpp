@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/device.hpp"
 #include "engine/math.hpp"
 #include "engine/random.hpp"
 #include "engine/routine.hpp"
@@ -300,6 +301,7 @@ class World {
 
   // Services reached through the world.
   Random& random() { return random_; }
+  Device& device() { return device_; }
   Resources& resources() { return *resources_; }
   SettingsStore& store();
   void SetStore(std::unique_ptr<SettingsStore> store);
@@ -356,6 +358,7 @@ class World {
 
   Time time_;
   Random random_;
+  Device device_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Clock> clock_;
