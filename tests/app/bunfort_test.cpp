@@ -1,0 +1,64 @@
+// The executable as a newcomer runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+Run Bunfort(const std::string& args) {
+  const char* bin = std::getenv("BUNFORT_BIN");
+  EXPECT_NE(bin, nullptr) << "BUNFORT_BIN is not set";
+  std::string cmd = std::string(bin ? bin : "bunfort") + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  Run r{-1, ""};
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(pipe);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+bool Has(const Run& r, const std::string& s) { return r.out.find(s) != std::string::npos; }
+
+TEST(Bunfort, FreshDataFolderCreatesTheRecordsAndASecondRunLoadsThem) {
+  auto dir = std::filesystem::temp_directory_path() / ("bunfort-app-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Run first = Bunfort("--until-main --data-dir " + dir.string());
+  EXPECT_EQ(first.status, 0) << first.out;
+  for (const char* line : {"PlayerData.txt created", "OtherGameData.txt created", "all six records saved",
+                           "scene state requested: MainSceneState", "main scene state reached"})
+    EXPECT_TRUE(Has(first, line)) << line << "\n" << first.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
+
+  Run second = Bunfort("--until-main --data-dir " + dir.string());
+  EXPECT_EQ(second.status, 0) << second.out;
+  EXPECT_TRUE(Has(second, "PlayerData.txt loaded")) << second.out;
+  EXPECT_TRUE(Has(second, "BagData.txt loaded")) << second.out;
+  EXPECT_FALSE(Has(second, "created")) << second.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bunfort, HelpSaysWhatItDoesAndBadOptionsFail) {
+  Run help = Bunfort("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Has(help, "--until-main"));
+  EXPECT_TRUE(Has(help, "--data-dir"));
+  Run bad = Bunfort("--no-such-option");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(Has(bad, "unknown option"));
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/store.hpp"
+#include "support/GameFixture.hpp"
+
+using testing_support::GameWorld;
+
+namespace {
+
+const std::vector<std::string> kKeys = {"PlayerData.txt",      "BagData.txt",
+                                        "EndLessDate.txt",     "ContinueToChallengeDate.txt",
+                                        "BuryingPointDate.txt", "OtherGameData.txt"};
+
+std::map<std::string, bool> KeysPresent(engine::SettingsStore& store) {
+  std::map<std::string, bool> out;
+  for (const auto& k : kKeys) out[k] = store.HasKey(k);
+  return out;
+}
+
+std::map<std::string, std::string> Stored(engine::SettingsStore& store) {
+  std::map<std::string, std::string> out;
+  for (const auto& k : kKeys) out[k] = store.GetString(k);
+  return out;
+}
+
+struct Loaded {
+  GameWorld g;
+  DataManager* dm = nullptr;
+  bool ready = false;
+  std::map<std::string, bool> keysAtReady;
+
+  explicit Loaded(const std::map<std::string, std::string>& stored = {}) {
+    for (const auto& [k, v] : stored) g.store().SetString(k, v);
+    g.BuildDataManagerOnly();
+    dm = DataManager::Instance();
+    dm->getDataSuccess = [this] {
+      ready = true;
+      keysAtReady = KeysPresent(g.store());
+    };
+    dm->GetAllData();
+  }
+};
+
+TEST(DataManager, FirstStartMakesDefaultsAndWritesThreeOfThemBeforeDataReady) {
+  Loaded l;
+  ASSERT_TRUE(l.ready);
+  EXPECT_EQ(l.keysAtReady, (std::map<std::string, bool>{{"PlayerData.txt", false},
+                                                         {"BagData.txt", false},
+                                                         {"EndLessDate.txt", false},
+                                                         {"ContinueToChallengeDate.txt", true},
+                                                         {"BuryingPointDate.txt", true},
+                                                         {"OtherGameData.txt", true}}));
+  const PlayerData& p = l.dm->playerData;
+  ASSERT_TRUE(p.playerID);
+  EXPECT_TRUE(std::regex_match(*p.playerID, std::regex("test-device[0-9]{13}"))) << *p.playerID;
+  EXPECT_EQ(*p.playerID, std::string("test-device") + std::to_string(DataManager::GetCurrentUnixTimestampMillis()));
+  EXPECT_EQ(p.power, 30);
+  EXPECT_TRUE(p.isDebris);
+  EXPECT_EQ(p.AudioVolme, 1.0f);
+  EXPECT_EQ(p.MusicVolme, 1.0f);
+  EXPECT_TRUE(p.isZhenDong);
+  EXPECT_EQ(p.Version, std::optional<std::string>(""));
+  EXPECT_EQ(p.AcitveTime, testing_support::TestNow().ToGeneralString());
+  ASSERT_TRUE(p.boxRewardLevelRecord && p.boxRewardLevelToId);
+  EXPECT_EQ(p.boxRewardLevelRecord->size(), 0u);
+  ASSERT_TRUE(l.dm->bagData.debrisType);
+  EXPECT_EQ(l.dm->bagData.debrisType->size(), 99u);
+  ASSERT_TRUE(l.dm->endLessDate.isReward);
+  EXPECT_EQ(l.dm->endLessDate.isReward->size(), 4u);
+}
+
+TEST(DataManager, UnixMillisCountFromTheEpochInUtc) {
+  GameWorld g;
+  // The fake device is eight hours ahead of UTC: 10:30:15 local is 02:30:15 UTC.
+  EXPECT_EQ(DataManager::GetCurrentUnixTimestampMillis(), 1798338615000LL);
+}
+
+TEST(DataManager, StoreHoldingOnlyBagDataLoadsItAndDefaultsTheRest) {
+  BagData stored;
+  stored.Init();
+  stored.lockNum = 6;
+  stored.UnBattleTowers = std::vector<int>{1010, 1020};
+  Loaded l({{"BagData.txt", engine::json::ToJson(stored)}});
+  ASSERT_TRUE(l.ready);
+  EXPECT_EQ(l.dm->bagData.lockNum, 6);
+  EXPECT_EQ(l.dm->bagData.UnBattleTowers, (std::vector<int>{1010, 1020}));
+  EXPECT_EQ(l.dm->playerData.power, 30);
+  EXPECT_TRUE(l.dm->playerData.isDebris);
+}
+
+TEST(DataManager, UnreadableRecordFallsBackToItsDefaultKeepsTheTextAndStartUpGoesOn) {
+  struct Case {
+    std::string key, text;
+  };
+  const std::vector<Case> cases = {
+      {"PlayerData.txt", "{\"coin\":12"},
+      {"PlayerData.txt", "{\"coin\":\"lots\"}"},
+      {"BagData.txt", "[1,2,3]"},
+      {"BagData.txt", "{\"lockNum\":true}"},
+      {"EndLessDate.txt", "not json at all"},
+      {"EndLessDate.txt", "{\"exp\":\"x\"}"},
+      {"ContinueToChallengeDate.txt", "{\"battleTowerId\":{\"a\":1}}"},
+      {"BuryingPointDate.txt", "{\"loginCount\":[]}"},
+      {"OtherGameData.txt", "{\"LookVedioToUnlock\":[1,2]}"},
+  };
+  for (const Case& c : cases) {
+    engine::log::Capture cap;
+    Loaded l({{c.key, c.text}});
+    EXPECT_TRUE(l.ready) << c.key << " " << c.text;
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "\"" + c.key + "\" is unreadable")) << c.text;
+    const std::string backup = c.key + ".unreadable." + std::to_string(DataManager::GetCurrentUnixTimestampMillis());
+    EXPECT_EQ(l.g.store().GetString(backup), c.text) << c.key;
+    // The default stands in: a fresh player gets its stamina, the bag its fragment array.
+    EXPECT_EQ(l.dm->playerData.power, 30);
+    ASSERT_TRUE(l.dm->bagData.debrisType);
+    EXPECT_EQ(l.dm->bagData.debrisType->size(), 99u);
+  }
+}
+
+TEST(DataManager, OldRecordsWithoutIndexedListsGetTheirInitialValues) {
+  Loaded l({{"BagData.txt", "{\"lockNum\":6,\"debrisNum\":{\"3\":12}}"}, {"EndLessDate.txt", "{\"exp\":5}"}});
+  ASSERT_TRUE(l.dm->bagData.debrisType);
+  ASSERT_EQ(l.dm->bagData.debrisType->size(), 99u);
+  EXPECT_EQ((*l.dm->bagData.debrisType)[3], 12);
+  EXPECT_EQ(l.dm->bagData.lockNum, 6);
+  ASSERT_TRUE(l.dm->endLessDate.isReward);
+  EXPECT_EQ(*l.dm->endLessDate.isReward, std::vector<bool>(4, false));
+  EXPECT_EQ(l.dm->endLessDate.exp, 5);
+}
+
+TEST(DataManager, SaveWritesAllSixAndItsFlagChangesNothing) {
+  Loaded l;
+  l.dm->SaveData(true);
+  auto first = Stored(l.g.store());
+  l.dm->SaveData(false);
+  EXPECT_EQ(Stored(l.g.store()), first);
+  for (const auto& [k, v] : first) EXPECT_FALSE(v.empty()) << k;
+  EXPECT_EQ(first["PlayerData.txt"], engine::json::ToJson(l.dm->playerData));
+}
+
+// A store that fails on the n-th text write, like a full disk.
+class FailingStore : public engine::MemoryStore {
+ public:
+  int failAt = -1;
+  int writes = 0;
+  void SetString(std::string_view key, std::string_view value) override {
+    if (++writes == failAt) throw std::runtime_error("disk full");
+    MemoryStore::SetString(key, value);
+  }
+};
+
+TEST(DataManager, FailedSaveKeepsThePreviousSixAndSaysSo) {
+  auto store = std::make_unique<FailingStore>();
+  FailingStore* raw = store.get();
+  GameWorld g(std::move(store));
+  g.BuildDataManagerOnly();
+  DataManager* dm = DataManager::Instance();
+  dm->GetAllData();
+  dm->playerData.coin = 10;
+  dm->SaveData(true);
+  auto before = Stored(g.store());
+  dm->playerData.coin = 20;
+  dm->otherGameData.LookVedioToUnlock.value()[1] = 3;
+  raw->writes = 0;
+  raw->failAt = 6;
+  engine::log::Capture cap;
+  dm->SaveData(true);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "disk full"));
+  EXPECT_EQ(Stored(g.store()), before);
+  raw->failAt = -1;
+  dm->SaveData(true);
+  EXPECT_NE(Stored(g.store())["PlayerData.txt"], before["PlayerData.txt"]);
+}
+
+TEST(DataManager, TypedStoreRules) {
+  GameWorld g;
+  g.BuildDataManagerOnly();
+  DataManager* dm = DataManager::Instance();
+  dm->SaveData<std::vector<bool>>("flags", {true, false, true});
+  EXPECT_EQ(g.store().GetString("flags"), "101");
+  g.store().SetString("odd", "1x0 1");
+  EXPECT_EQ(dm->LoadData<std::vector<bool>>("odd"), (std::vector<bool>{true, false, false, false, true}));
+  dm->SaveData<bool>("on", true);
+  EXPECT_EQ(g.store().GetInt("on"), 1);
+  EXPECT_TRUE(dm->LoadData<bool>("on"));
+  g.store().SetInt("two", 2);
+  EXPECT_FALSE(dm->LoadData<bool>("two"));
+  EXPECT_EQ(dm->LoadData<std::string>("missing"), "");
+  EXPECT_EQ(dm->LoadData<int>("missing"), 0);
+  EXPECT_EQ(dm->LoadData<float>("missing"), 0.0f);
+  dm->SaveData<int>("n", 7);
+  dm->SaveData<float>("f", 0.5f);
+  EXPECT_EQ(dm->LoadData<int>("n"), 7);
+  EXPECT_EQ(dm->LoadData<float>("f"), 0.5f);
+  dm->SaveData<double>("ignored", 1.5);  // other types store nothing
+  EXPECT_FALSE(g.store().HasKey("ignored"));
+  dm->DeleteSavingData<int>("n");
+  EXPECT_FALSE(g.store().HasKey("n"));
+}
+
+TEST(DataManager, CloudAnswerReplacesRecordsOnSuccessAndAlwaysCallsBack) {
+  Loaded l;
+  int calls = 0;
+  l.dm->getDataSuccess = [&] { ++calls; };
+  PlayerData cloud;
+  cloud.coin = 4242;
+  Result ok;
+  ok.code = 200;
+  SimpleData d;
+  d.dataId = 9;
+  d.dataType = 0;
+  d.text = engine::json::ToJson(cloud);
+  SimpleData unknown;
+  unknown.dataType = 7;
+  unknown.text = "{}";
+  ok.data = std::vector<SimpleData>{d, unknown};
+  l.dm->OnInitToSever(engine::json::ToJson(ok));
+  EXPECT_EQ(l.dm->playerData.coin, 4242);
+  EXPECT_EQ(calls, 1);
+
+  Result refused;
+  refused.code = 500;
+  cloud.coin = 1;
+  d.text = engine::json::ToJson(cloud);
+  refused.data = std::vector<SimpleData>{d};
+  l.dm->OnInitToSever(engine::json::ToJson(refused));
+  EXPECT_EQ(l.dm->playerData.coin, 4242);
+  l.dm->OnInitToSever("garbage");
+  EXPECT_EQ(calls, 3);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.hpp"
+#include "engine/audio.hpp"
+#include "engine/store.hpp"
+#include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+#include "framework/GameTrace.hpp"
+#include "framework/RedPointSystem.hpp"
+#include "framework/StartLoadPanel.hpp"
+#include "framework/UIManager.hpp"
+#include "platform/TDAnalyticsManager.hpp"
+#include "support/GameFixture.hpp"
+
+using testing_support::GameWorld;
+
+namespace {
+
+const std::vector<std::string> kRecordKeys = {"PlayerData.txt",      "BagData.txt",
+                                              "EndLessDate.txt",     "ContinueToChallengeDate.txt",
+                                              "BuryingPointDate.txt", "OtherGameData.txt"};
+
+bool InMainState() {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->uiManager && gm->uiManager->mUIFacade->currentSceneState &&
+         std::string(gm->uiManager->mUIFacade->currentSceneState->Name()) == "MainSceneState";
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  auto it = std::find(lines.begin(), lines.end(), line);
+  EXPECT_NE(it, lines.end()) << "missing trace line: " << line;
+  return size_t(it - lines.begin());
+}
+
+TEST(StartUp, CreatesTheRootInsideTheDataReadyCallbackInTheFixedOrder) {
+  GameWorld g;
+  g.Boot();
+  const auto& t = GameTrace::Lines();
+  // Records first, then the root's creation sequence, all inside the start scene's creation.
+  std::vector<std::string> order = {"PlayerData.txt created",
+                                    "OtherGameData.txt created",
+                                    "data ready",
+                                    "GameManager: pools, timers, factories and audio sources made",
+                                    "GameController initialised",
+                                    "GameStatic::TestSaveTowersData",
+                                    "GameStatic::VersionUpdateData",
+                                    "UIManager made, scene state StartLoadSceneState",
+                                    "DuckQueueManger added",
+                                    "NewPlayerGuideManger initialised",
+                                    "badge root Bag",
+                                    "badge root OnLine",
+                                    "all six records saved"};
+  for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(IndexOf(t, order[i - 1]), IndexOf(t, order[i])) << order[i];
+  EXPECT_EQ(RedPointSystem::BaseNodes(), (std::vector<std::string>{"Bag", "Battle", "Shop", "OnLine"}));
+
+  ASSERT_NE(GameManager::Instance, nullptr);
+  ASSERT_NE(GameController::Instance, nullptr);
+  EXPECT_EQ(GameManager::Instance->nowLevel, 1);
+  EXPECT_EQ(g.world.targetFrameRate, 60);
+  EXPECT_FLOAT_EQ(GameController::Instance->mapRote, 0.82f);
+  EXPECT_TRUE(GameController::Instance->isBuilding);
+  EXPECT_EQ(GameManager::Instance->severTime, testing_support::TestNow());
+  for (const auto& key : kRecordKeys) EXPECT_TRUE(g.store().HasKey(key)) << key;
+}
+
+TEST(StartUp, ReportsLoadingAndLoginAfterTheRootExistsAndTheFirstSave) {
+  GameWorld g;
+  g.Boot();
+  const auto& sent = TDAnalyticsManager::instance().sent;
+  std::vector<std::string> names;
+  for (const auto& e : sent) names.push_back(e.name);
+  // The stamina of a new record is reported while it is made; loading and login come last.
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names.front(), "One_Power_Number");
+  EXPECT_EQ(names[names.size() - 2], "Game_Start_Loading2");
+  EXPECT_EQ(names.back(), "Login");
+  EXPECT_EQ(std::get<int>(sent[sent.size() - 2].properties.at("steps")), 20);
+  EXPECT_EQ(std::get<std::string>(sent.back().properties.at("accountId")),
+            DataManager::Instance()->playerData.playerID.value());
+}
+
+// The loading routine sums scaled frame time at each end of frame: 0.6 s at least, then only
+// while the data are ready, up to 1.0 s.
+int ExpectedSwitchFrame(float dt) {
+  float time = 0;
+  int frame = 0;
+  do {
+    ++frame;
+    time += dt;
+  } while (time < 0.6f);
+  while (time < 1.0f) {
+    ++frame;
+    time += dt;
+  }
+  return frame;
+}
+
+TEST(StartUp, AsksForTheMainSceneStateAtTheFirstEndOfFrameWhereOneSecondIsReached) {
+  struct Case {
+    float dt;
+    int expected;
+  };
+  for (Case c : {Case{1.0f / 60.0f, ExpectedSwitchFrame(1.0f / 60.0f)}, Case{0.25f, 4}, Case{1.0f, 1}, Case{2.0f, 1}}) {
+    GameWorld g;
+    engine::Player player(g.world, c.dt);
+    g.Boot();
+    int frames = 0;
+    while (!InMainState() && frames < 1000) {
+      player.Frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.expected) << "dt " << c.dt;
+  }
+  EXPECT_GE(ExpectedSwitchFrame(1.0f / 60.0f), 60);
+  EXPECT_LE(ExpectedSwitchFrame(1.0f / 60.0f), 61);
+}
+
+TEST(StartUp, SecondStartLoadsTheRecordsTheFirstOneSaved) {
+  auto dir = std::filesystem::temp_directory_path() / ("bunfort-startup-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string db = (dir / "settings.db").string();
+  std::string firstId;
+  {
+    GameWorld g(engine::SqliteStore::Open(db));
+    g.Boot();
+    firstId = DataManager::Instance()->playerData.playerID.value();
+    DataManager::Instance()->playerData.coin = 777;
+    g.world.Quit();
+  }
+  {
+    GameWorld g(engine::SqliteStore::Open(db));
+    g.clock->Advance(3600);
+    g.Boot();
+    for (const auto& key : kRecordKeys) IndexOf(GameTrace::Lines(), key + " loaded");
+    EXPECT_EQ(DataManager::Instance()->playerData.playerID.value(), firstId);
+    EXPECT_EQ(DataManager::Instance()->playerData.coin, 777);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StartUp, PauseResumeAndQuitEachSaveAllRecords) {
+  GameWorld g;
+  g.Boot();
+  g.player.Frames(2);
+  DataManager* dm = DataManager::Instance();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  int coin = 100;
+  for (const Step& s : {Step{"pause", [&] { g.world.SetApplicationPaused(true); }},
+                        Step{"resume", [&] { g.world.SetApplicationPaused(false); }},
+                        Step{"quit", [&] { g.world.Quit(); }}}) {
+    dm->playerData.coin = ++coin;
+    dm->otherGameData.LookVedioToUnlock.value()[7] = coin;
+    s.act();
+    std::string player = g.store().GetString("PlayerData.txt");
+    std::string other = g.store().GetString("OtherGameData.txt");
+    EXPECT_NE(player.find("\"coin\":" + std::to_string(coin) + ","), std::string::npos) << s.what;
+    EXPECT_NE(other.find("\"7\":" + std::to_string(coin)), std::string::npos) << s.what;
+  }
+}
+
+TEST(StartUp, PauseIsShowAndResumeIsHide) {
+  GameWorld g;
+  g.Boot();
+  auto& sent = TDAnalyticsManager::instance().sent;
+  sent.clear();
+  g.world.SetApplicationPaused(true);
+  g.clock->Advance(42.7);
+  g.world.SetApplicationPaused(false);
+  std::vector<std::string> names;
+  for (const auto& e : sent) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GameShow", "GameHide", "BagLockTowers", "BagTowersLevel"}));
+  EXPECT_FLOAT_EQ(std::get<float>(sent[1].properties.at("time")), 42.0f);
+  EXPECT_EQ(TDAnalyticsManager::instance().timedEvents, (std::vector<std::string>{"GameHide"}));
+}
+
+TEST(StartUp, EffectPoolFollowsPauseAndGameOver) {
+  GameWorld g;
+  g.Boot();
+  GameController& gc = *GameController::Instance;
+  engine::GameObject& pool = gc.EffectPool->gameObject();
+  struct Case {
+    bool gameover, pause, active;
+  };
+  for (Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false}, Case{true, true, false}}) {
+    gc.SetGameover(c.gameover);
+    gc.SetIsPause(c.pause);
+    EXPECT_EQ(pool.activeSelf(), c.active) << c.gameover << c.pause;
+    gc.SetIsPause(c.pause);
+    gc.SetGameover(c.gameover);
+    EXPECT_EQ(pool.activeSelf(), c.active) << "other order " << c.gameover << c.pause;
+  }
+}
+
+TEST(StartUp, RootHasThreeAudioSourcesThenOnePerSoundEffect) {
+  GameWorld g;
+  g.Boot();
+  auto sources = GameManager::Instance->gameObject().GetComponents<engine::AudioSource>();
+  EXPECT_EQ(sources.size(), 3u + GameController::Instance->audioClips.size());
+}
+
+}  // namespace
