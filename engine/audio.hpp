@@ -10,9 +10,10 @@ namespace engine {
 
 struct AudioEvent {
   enum class Kind { Play, Stop, OneShot } kind;
-  std::string clip;
+  std::string clip;          // the clip's name, empty when there was none
   float pitch;
-  float volume;
+  float volume;              // a one-shot's volume includes its volume scale
+  const AudioClip* asset;    // which clip exactly, for clips that share a name
 };
 
 class AudioSource : public Component {
@@ -23,10 +24,13 @@ class AudioSource : public Component {
   bool loop = false;
   bool mute = false;
 
+  // Starts the clip from the beginning, also when it is playing.
   void Play();
   void Stop();
+  // Overlaps whatever plays; isPlaying does not follow it.
   void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
-  // A looping clip plays until stopped; another until its length has passed.
+  // A looping clip plays until stopped; another until its length, at this pitch, has passed in
+  // real time (sound does not follow the time scale).
   bool isPlaying() const;
   const std::vector<AudioEvent>& events() const { return events_; }
   void ClearEvents() { events_.clear(); }

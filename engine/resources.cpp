@@ -82,6 +82,18 @@ const AudioClip* Resources::LoadClip(std::string_view path) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
+void Resources::RegisterRuntimeAnimatorController(std::string path) {
+  auto c = std::make_unique<RuntimeAnimatorController>();
+  c->name = LastPart(path);
+  controllers_[std::move(path)] = std::move(c);
+}
+
+const RuntimeAnimatorController* Resources::LoadRuntimeAnimatorController(std::string_view path) const {
+  Count(path);
+  auto it = controllers_.find(path);
+  return it == controllers_.end() ? nullptr : it->second.get();
+}
+
 void Resources::RegisterText(std::string path, std::string text) { texts_[std::move(path)] = std::move(text); }
 
 const std::string* Resources::LoadText(std::string_view path) const {

@@ -8,6 +8,12 @@
 #include <string_view>
 #include <vector>
 
+// An animator controller asset, known by its name. Declared outside the engine namespace
+// because the game forward-declares it there.
+struct RuntimeAnimatorController {
+  std::string name;
+};
+
 namespace engine {
 
 class GameObject;
@@ -43,6 +49,9 @@ class Resources {
   void RegisterClip(std::string path, float lengthSeconds = 1.0f);
   const AudioClip* LoadClip(std::string_view path) const;
 
+  void RegisterRuntimeAnimatorController(std::string path);
+  const RuntimeAnimatorController* LoadRuntimeAnimatorController(std::string_view path) const;
+
   void RegisterText(std::string path, std::string text);
   const std::string* LoadText(std::string_view path) const;
 
@@ -55,6 +64,7 @@ class Resources {
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
   std::map<std::string, std::vector<std::unique_ptr<Sprite>>, std::less<>> sheets_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::unique_ptr<RuntimeAnimatorController>, std::less<>> controllers_;
   std::map<std::string, std::string, std::less<>> texts_;
   mutable std::map<std::string, int, std::less<>> loads_;
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -299,6 +300,11 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   int targetFrameRate = -1;
 
+  // Engine systems that keep per-world state (physics, tweens, UI input) live here, one of each
+  // type, made on first use and ended with the world.
+  template <class T>
+  T& Service();
+
   // Services reached through the world.
   Random& random() { return random_; }
   Device& device() { return device_; }
@@ -391,6 +397,7 @@ class World {
   std::vector<std::function<void(const SceneInfo&, const SceneInfo&)>> activeSceneChanged_;
 
   std::vector<std::function<void(World&)>> systems_[3];
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::function<void()>> inputQueue_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
@@ -465,6 +472,13 @@ T* GameObject::GetComponentInParent() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (auto* c = t->gameObject().GetComponent<T>()) return c;
   return nullptr;
+}
+
+template <class T>
+T& World::Service() {
+  auto it = services_.find(typeid(T));
+  if (it == services_.end()) it = services_.emplace(typeid(T), std::make_shared<T>(*this)).first;
+  return *static_cast<T*>(it->second.get());
 }
 
 template <class T>

@@ -20,6 +20,7 @@ World::~World() {
   components_.clear();
   startQueue_.clear();
   objects_.clear();
+  services_.clear();
   ReleaseCurrent();
 }
 
