@@ -11,6 +11,7 @@
 
 #include "data/records.hpp"
 #include "data/tables/ExcelData.hpp"
+#include "data/tables/TableValidation.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
 

@@ -551,7 +551,9 @@ void World::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
   if (!routine) return {};
-  if (!owner.isActiveAndEnabled()) {
+  // Like the creation callback, a routine may start before the component is enabled, but never
+  // on an inactive or destroyed object.
+  if (owner.destroyed_ || !owner.gameObject().activeInHierarchy() || owner.go_->constructing_) {
     log::Warning("routine not started: {} is inactive", owner.gameObject().name());
     return {};
   }

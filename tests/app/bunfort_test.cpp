@@ -11,17 +11,17 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
   int status;
   std::string out;
 };
 
-Run Bunfort(const std::string& args) {
+Outcome Bunfort(const std::string& args) {
   const char* bin = std::getenv("BUNFORT_BIN");
   EXPECT_NE(bin, nullptr) << "BUNFORT_BIN is not set";
   std::string cmd = std::string(bin ? bin : "bunfort") + " " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
-  Run r{-1, ""};
+  Outcome r{-1, ""};
   if (!pipe) return r;
   std::array<char, 4096> buf{};
   size_t n;
@@ -31,19 +31,19 @@ Run Bunfort(const std::string& args) {
   return r;
 }
 
-bool Has(const Run& r, const std::string& s) { return r.out.find(s) != std::string::npos; }
+bool Has(const Outcome& r, const std::string& s) { return r.out.find(s) != std::string::npos; }
 
 TEST(Bunfort, FreshDataFolderCreatesTheRecordsAndASecondRunLoadsThem) {
   auto dir = std::filesystem::temp_directory_path() / ("bunfort-app-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  Run first = Bunfort("--until-main --data-dir " + dir.string());
+  Outcome first = Bunfort("--until-main --data-dir " + dir.string());
   EXPECT_EQ(first.status, 0) << first.out;
   for (const char* line : {"PlayerData.txt created", "OtherGameData.txt created", "all six records saved",
                            "scene state requested: MainSceneState", "main scene state reached"})
     EXPECT_TRUE(Has(first, line)) << line << "\n" << first.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
 
-  Run second = Bunfort("--until-main --data-dir " + dir.string());
+  Outcome second = Bunfort("--until-main --data-dir " + dir.string());
   EXPECT_EQ(second.status, 0) << second.out;
   EXPECT_TRUE(Has(second, "PlayerData.txt loaded")) << second.out;
   EXPECT_TRUE(Has(second, "BagData.txt loaded")) << second.out;
@@ -52,11 +52,11 @@ TEST(Bunfort, FreshDataFolderCreatesTheRecordsAndASecondRunLoadsThem) {
 }
 
 TEST(Bunfort, HelpSaysWhatItDoesAndBadOptionsFail) {
-  Run help = Bunfort("--help");
+  Outcome help = Bunfort("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(Has(help, "--until-main"));
   EXPECT_TRUE(Has(help, "--data-dir"));
-  Run bad = Bunfort("--no-such-option");
+  Outcome bad = Bunfort("--no-such-option");
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(Has(bad, "unknown option"));
 }

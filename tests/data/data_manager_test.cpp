@@ -90,7 +90,7 @@ TEST(DataManager, StoreHoldingOnlyBagDataLoadsItAndDefaultsTheRest) {
   stored.Init();
   stored.lockNum = 6;
   stored.UnBattleTowers = std::vector<int>{1010, 1020};
-  Loaded l({{"BagData.txt", engine::json::ToJson(stored)}});
+  Loaded l(std::map<std::string, std::string>{{"BagData.txt", engine::json::ToJson(stored)}});
   ASSERT_TRUE(l.ready);
   EXPECT_EQ(l.dm->bagData.lockNum, 6);
   EXPECT_EQ(l.dm->bagData.UnBattleTowers, (std::vector<int>{1010, 1020}));
@@ -115,7 +115,7 @@ TEST(DataManager, UnreadableRecordFallsBackToItsDefaultKeepsTheTextAndStartUpGoe
   };
   for (const Case& c : cases) {
     engine::log::Capture cap;
-    Loaded l({{c.key, c.text}});
+    Loaded l(std::map<std::string, std::string>{{c.key, c.text}});
     EXPECT_TRUE(l.ready) << c.key << " " << c.text;
     EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "\"" + c.key + "\" is unreadable")) << c.text;
     const std::string backup = c.key + ".unreadable." + std::to_string(DataManager::GetCurrentUnixTimestampMillis());
@@ -128,7 +128,8 @@ TEST(DataManager, UnreadableRecordFallsBackToItsDefaultKeepsTheTextAndStartUpGoe
 }
 
 TEST(DataManager, OldRecordsWithoutIndexedListsGetTheirInitialValues) {
-  Loaded l({{"BagData.txt", "{\"lockNum\":6,\"debrisNum\":{\"3\":12}}"}, {"EndLessDate.txt", "{\"exp\":5}"}});
+  Loaded l(std::map<std::string, std::string>{{"BagData.txt", "{\"lockNum\":6,\"debrisNum\":{\"3\":12}}"},
+                                             {"EndLessDate.txt", "{\"exp\":5}"}});
   ASSERT_TRUE(l.dm->bagData.debrisType);
   ASSERT_EQ(l.dm->bagData.debrisType->size(), 99u);
   EXPECT_EQ((*l.dm->bagData.debrisType)[3], 12);

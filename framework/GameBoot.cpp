@@ -5,6 +5,7 @@
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
 #include "framework/CanvasDontDestoryOnLoad.hpp"
+#include "framework/ClassObjectManager.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
@@ -13,6 +14,7 @@
 #include "framework/RedPointSystem.hpp"
 #include "framework/Singleton.hpp"
 #include "framework/StartLoadPanel.hpp"
+#include "framework/TimerManager.hpp"
 #include "framework/TipManger.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -98,7 +100,9 @@ void ResetStatics() {
   GameTrace::ResetStatics();
   TDAnalyticsManager::ResetStatics();
   GameAction::ResetAll();
-  Singleton<GameSDKManager>::DestroyInstance();
+  Singleton<GameSDKManager>::ResetStatics();
+  Singleton<TimerManager>::ResetStatics();
+  Singleton<ClassObjectManager>::ResetStatics();
 }
 
 void Boot(engine::World& world) {

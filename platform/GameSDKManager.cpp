@@ -56,7 +56,7 @@ void GameSDKManager::KorvaneInit(Callback initSuccess, Callback loginSuccess, Ca
 
 void GameSDKManager::GetSeverTime() {
   if (GameManager::Instance) GameManager::Instance->severTime = Now();
-  if (GameAction::RefSeverTime.HasHandlers()) GameAction::RefSeverTime.Invoke(Now());
+  if (!GameAction::RefSeverTime.empty()) GameAction::RefSeverTime.Raise(Now());
   DataManager* dm = DataManager::Instance();
   if (dm && GameManager::Instance && (!dm->playerData.AcitveTime || dm->playerData.AcitveTime->empty()))
     dm->playerData.AcitveTime = GameManager::Instance->severTime.ToGeneralString();

@@ -88,6 +88,7 @@ void DataManager::CheckToSetData() {
   GetDataBySteamAsset<PlayerData>("PlayerData", [this](std::optional<PlayerData> data) {
     if (data) {
       playerData = std::move(*data);
+      playerData.RepairAfterLoad();
       return;
     }
     engine::World& world = engine::World::Current();
@@ -126,6 +127,7 @@ void DataManager::CheckToSetData() {
                                                [this](std::optional<ContinueToChallengeDate> data) {
                                                  if (data) {
                                                    continueToChallengeDate = std::move(*data);
+                                                   continueToChallengeDate.RepairAfterLoad();
                                                    return;
                                                  }
                                                  continueToChallengeDate = ContinueToChallengeDate();
@@ -134,6 +136,7 @@ void DataManager::CheckToSetData() {
   GetDataBySteamAsset<BuryingPointDate>("BuryingPointDate", [this](std::optional<BuryingPointDate> data) {
     if (data) {
       buryingPointDate = std::move(*data);
+      buryingPointDate.RepairAfterLoad();
       return;
     }
     buryingPointDate = BuryingPointDate();
@@ -142,6 +145,7 @@ void DataManager::CheckToSetData() {
   GetDataBySteamAsset<OtherGameData>("OtherGameData", [this](std::optional<OtherGameData> data) {
     if (data) {
       otherGameData = std::move(*data);
+      otherGameData.RepairAfterLoad();
       return;
     }
     otherGameData = OtherGameData();
@@ -201,7 +205,10 @@ void DataManager::SetSeverData(int dataType, const std::string& data) {
   try {
     switch (dataType) {
       case int(DataType::playerData):
-        if (auto r = engine::json::FromJson<PlayerData>(data)) playerData = std::move(*r);
+        if (auto r = engine::json::FromJson<PlayerData>(data)) {
+          playerData = std::move(*r);
+          playerData.RepairAfterLoad();
+        }
         break;
       case int(DataType::bagData):
         if (auto r = engine::json::FromJson<BagData>(data)) {
