@@ -1,0 +1,106 @@
+#include "engine/json.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/log.hpp"
+
+namespace engine::json::detail {
+
+std::string Child(const std::string& path, std::string_view name) {
+  if (path.empty()) return std::string(name);
+  std::string out;
+  out.reserve(path.size() + 1 + name.size());
+  out += path;
+  out += '.';
+  out += name;
+  return out;
+}
+
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+void WrongType(const std::string& path, const char* expected, const Json& found) {
+  if (path.empty()) throw JsonError(fmt::format("the text: expected {}, found {}", expected, found.type_name()));
+  throw JsonError(fmt::format("member \"{}\": expected {}, found {}", path, expected, found.type_name()));
+}
+
+namespace {
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+const Json* FindMember(const Json& object, std::string_view name) {
+  const auto& members = object.get_ref<const Json::object_t&>();
+  for (const auto& [k, v] : members)
+    if (k == name) return &v;
+  for (const auto& [k, v] : members)
+    if (EqualsIgnoringAsciiCase(k, name)) return &v;
+  return nullptr;
+}
+
+int ParseKey(const std::string& path, const std::string& name) {
+  int key = 0;
+  const char* end = name.data() + name.size();
+  auto [p, ec] = std::from_chars(name.data(), end, key);
+  if (name.empty() || ec != std::errc() || p != end)
+    throw JsonError(fmt::format("member \"{}\": the key is not a 32-bit integer", path));
+  return key;
+}
+
+Json ParseText(std::string_view text, bool& empty) {
+  empty = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  if (empty) return Json();
+  try {
+    return Json::parse(text);
+  } catch (const Json::exception& e) {
+    throw JsonError(fmt::format("invalid JSON: {}", e.what()));
+  }
+}
+
+std::string Dump(const Json& j) {
+  // Bytes that are not UTF-8 become U+FFFD rather than failing the whole save.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+float FiniteOrZero(float f, const std::string& path) {
+  if (std::isfinite(f)) return f;
+  // JSON has no such number; it would come back as null and make the record unreadable.
+  log::Warning("member \"{}\" holds {}; written as 0.0", path, f);
+  return 0.0f;
+}
+
+int64_t ReadInt64(const Json& j, const std::string& path) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      throw JsonError(fmt::format("member \"{}\": {} is out of range for a 64-bit integer", path, u));
+    return static_cast<int64_t>(u);
+  }
+  if (!j.is_number_integer()) WrongType(path, "an integer", j);
+  return j.get<int64_t>();
+}
+
+int ReadInt(const Json& j, const std::string& path) {
+  const int64_t v = ReadInt64(j, path);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw JsonError(fmt::format("member \"{}\": {} is out of range for a 32-bit integer", path, v));
+  return static_cast<int>(v);
+}
+
+float ReadFloat(const Json& j, const std::string& path) {
+  if (j.is_number_float()) return j.get<float>();
+  if (j.is_number_unsigned()) return static_cast<float>(j.get<uint64_t>());
+  if (j.is_number_integer()) return static_cast<float>(j.get<int64_t>());
+  WrongType(path, "a number", j);
+}
+
+}  // namespace engine::json::detail
