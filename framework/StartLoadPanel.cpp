@@ -2,6 +2,7 @@
 
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "engine/store.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/SceneStates.hpp"
@@ -23,7 +24,15 @@ void StartLoadPanel::OnCreate() {
     return;
   }
   dm->getDataSuccess = [this] { LoadSceneAsync(); };
-  dm->GetAllData();
+  try {
+    dm->GetAllData();
+  } catch (const engine::StoreError& e) {
+    // Playing on with defaults would overwrite the saved progress at the first save.
+    refused = true;
+    engine::log::Error("start-up stops: the stored settings cannot be read ({})", e.what());
+    GameTrace::Note("start-up refused: unreadable store");
+    return;
+  }
   TDAnalyticsManager::instance().Game_Start_Loading2(20);
   TDAnalyticsManager::instance().TrackEvent("Login", {{"accountId", dm->playerData.playerID.value_or("")}});
 }
