@@ -10,6 +10,7 @@
 
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
+#include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
@@ -208,6 +209,32 @@ TEST(StartUp, RootHasThreeAudioSourcesThenOnePerSoundEffect) {
   g.Boot();
   auto sources = GameManager::Instance->gameObject().GetComponents<engine::AudioSource>();
   EXPECT_EQ(sources.size(), 3u + GameController::Instance->audioClips.size());
+}
+
+}  // namespace
+
+namespace {
+
+// A store whose reads fail, like a damaged disk.
+class UnreadableStore : public engine::MemoryStore {
+ public:
+  std::string GetString(std::string_view, std::string_view) override { throw engine::StoreError("I/O error"); }
+};
+
+TEST(StartUp, UnreadableStoreStopsStartUpWithoutWritingDefaults) {
+  auto store = std::make_unique<UnreadableStore>();
+  UnreadableStore* raw = store.get();
+  raw->MemoryStore::SetString("PlayerData.txt", "{\"coin\":5}");
+  GameWorld g(std::move(store));
+  engine::log::Capture cap;
+  g.Boot();
+  auto panels = g.world.FindObjectsOfType<StartLoadPanel>(true);
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_TRUE(panels[0]->refused);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "cannot be read"));
+  EXPECT_EQ(GameManager::Instance, nullptr);
+  EXPECT_FALSE(raw->HasKey("BagData.txt"));
+  EXPECT_EQ(raw->MemoryStore::GetString("PlayerData.txt", ""), "{\"coin\":5}");
 }
 
 }  // namespace
