@@ -1,0 +1,80 @@
+#pragma once
+// The seventeen tables loaded from the shipped assets, and a way to load one of them from an
+// edited copy of its asset, for the table tests.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "data/tables/ExcelData.hpp"
+#include "data/tables/ShippedAssets.hpp"
+#include "data/tables/TableValidation.hpp"
+
+struct ShippedTables {
+  towersExcelData towersData;
+  BuffExcelData buffExcelData;
+  LevelExcelData levelExcelData;
+  MonsterExcelData monsterExcelData;
+  ::itemExcelData itemExcelData;
+  ::battleTowersExcelData battleTowersExcelData;
+  BuffValueExcelData buffValueExcelData;
+  FirstClearanceRewardExcelData firstClearanceRewardExcelData;
+  GiftBoxExcelData giftBoxExcelData;
+  KeyWaveRewardExcelData keyWaveRewardExcelData;
+  SpecialShopExcelData specialShopExcelData;
+  SweepRewardExcelData sweepRewardExcelData;
+  EndlessChallengeExcelData endlessChallengeData;
+  EndlessChallengeRewardExcelData endlessChallengeRewardExcelData;
+  DailyAttendanceExcelData dailyAttendanceExcelData;
+  OnLineDailyWeeklyTasksExcelData taskData;
+  BattleSweepExcelData battleSweepData;
+
+  // In the data manager's order.
+  ShippedTables() {
+    towersData.Init();
+    buffExcelData.Init();
+    levelExcelData.Init();
+    monsterExcelData.Init();
+    itemExcelData.Init();
+    battleTowersExcelData.Init();
+    buffValueExcelData.Init();
+    firstClearanceRewardExcelData.Init();
+    giftBoxExcelData.Init();
+    keyWaveRewardExcelData.Init();
+    specialShopExcelData.Init();
+    sweepRewardExcelData.Init();
+    endlessChallengeData.Init();
+    endlessChallengeRewardExcelData.Init();
+    battleSweepData.Init();
+    dailyAttendanceExcelData.Init();
+    taskData.Init();
+  }
+};
+
+// The shipped asset of a table, parsed, edited and written back as text.
+inline std::string EditedAsset(std::string_view table, const std::function<void(nlohmann::json& rows)>& edit) {
+  std::string path = "tables/" + std::string(table) + ".json";
+  auto text = FindShippedAsset(path);
+  nlohmann::json rows = nlohmann::json::parse(text.value_or("[]"));
+  edit(rows);
+  return rows.dump();
+}
+
+// The row object with that id in a parsed asset.
+inline nlohmann::json& RowWithId(nlohmann::json& rows, int id) {
+  for (auto& row : rows) {
+    if (row["id"] == id) return row;
+  }
+  throw std::out_of_range("no row " + std::to_string(id));
+}
+
+inline void EraseRow(nlohmann::json& rows, int id) {
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    if ((*it)["id"] == id) {
+      rows.erase(it);
+      return;
+    }
+  }
+  throw std::out_of_range("no row " + std::to_string(id));
+}
