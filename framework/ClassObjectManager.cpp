@@ -1,0 +1,5 @@
+#include "framework/ClassObjectManager.hpp"
+
+void ClassObjectManager::Load() { mClassPoolDict.clear(); }
+
+void ClassObjectManager::Dispose() {}
