@@ -1,0 +1,44 @@
+#include "framework/GameAction.hpp"
+
+void GameAction::ResetAll() {
+  ShowGreenItem.Clear();
+  ShowRedItem.Clear();
+  EndingDarg.Clear();
+  ItemReturnToPool.Clear();
+  RefreshItemPool.Clear();
+  SuperRefreshItemPool.Clear();
+  BornGeZi.Clear();
+  EnterRoundGame.Clear();
+  RemoveItemPool.Clear();
+  AddItemPool.Clear();
+  UpTowerItemLevel.Clear();
+  SetTowerShowEffect.Clear();
+  BuffToTowers.Clear();
+  PauseToBuilding.Clear();
+  BeginToBattle.Clear();
+  BeginToBattleOnlyWithBuff.Clear();
+  ShowBattleTowerDetailPlane.Clear();
+  LevelPasslockTower.Clear();
+  RemBuff.Clear();
+  AddRound.Clear();
+  TranslateHit.Clear();
+  RefTime.Clear();
+  HideBaoZiEffet.Clear();
+  NewGuiteToBattle.Clear();
+  NewGuiteToBattleBuuton.Clear();
+  onlineReward.Clear();
+  refDailyCheck.Clear();
+  RefShopAndActivityPlane.Clear();
+  shellHide.Clear();
+  TurnsChanceIndex.Clear();
+  ShowOnLinePlaneRed.Clear();
+  RefSeverTime.Clear();
+  ShowSysTowerData.Clear();
+  ChancefreeAdCouponsIcon.Clear();
+  CreatSynTip.Clear();
+  ClearBornCount.Clear();
+  CameraShake.Clear();
+  SetCameraShake.Clear();
+  OnTouch.Clear();
+  DargMask.Clear();
+}
