@@ -1,0 +1,7 @@
+#pragma once
+#include "framework/BaseFactory.hpp"
+
+class GameFactory : public BaseFactory {
+ public:
+  GameFactory() : BaseFactory("Prefabs/GamePrefabs/") {}
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include "framework/BaseFactory.hpp"
+
+class UIFactory : public BaseFactory {
+ public:
+  UIFactory() : BaseFactory("Prefabs/UI/") {}
+};
