@@ -8,45 +8,7 @@
 
 namespace {
 
-struct Tables {
-  towersExcelData towersData;
-  BuffExcelData buffExcelData;
-  LevelExcelData levelExcelData;
-  MonsterExcelData monsterExcelData;
-  ::itemExcelData itemExcelData;
-  ::battleTowersExcelData battleTowersExcelData;
-  BuffValueExcelData buffValueExcelData;
-  FirstClearanceRewardExcelData firstClearanceRewardExcelData;
-  GiftBoxExcelData giftBoxExcelData;
-  KeyWaveRewardExcelData keyWaveRewardExcelData;
-  SpecialShopExcelData specialShopExcelData;
-  SweepRewardExcelData sweepRewardExcelData;
-  EndlessChallengeExcelData endlessChallengeData;
-  EndlessChallengeRewardExcelData endlessChallengeRewardExcelData;
-  DailyAttendanceExcelData dailyAttendanceExcelData;
-  OnLineDailyWeeklyTasksExcelData taskData;
-  BattleSweepExcelData battleSweepData;
-
-  void InitAll() {
-    towersData.Init();
-    buffExcelData.Init();
-    levelExcelData.Init();
-    monsterExcelData.Init();
-    itemExcelData.Init();
-    battleTowersExcelData.Init();
-    buffValueExcelData.Init();
-    firstClearanceRewardExcelData.Init();
-    giftBoxExcelData.Init();
-    keyWaveRewardExcelData.Init();
-    specialShopExcelData.Init();
-    sweepRewardExcelData.Init();
-    endlessChallengeData.Init();
-    endlessChallengeRewardExcelData.Init();
-    battleSweepData.Init();
-    dailyAttendanceExcelData.Init();
-    taskData.Init();
-  }
-};
+using Tables = ExcelTables;
 
 void BM_IndexAllSeventeenTables(benchmark::State& state) {
   Tables tables;

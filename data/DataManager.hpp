@@ -15,27 +15,9 @@
 #include "engine/store.hpp"
 #include "engine/world.hpp"
 
-class DataManager : public engine::Component {
+// The seventeen tables come from ExcelTables, indexed when the manager is first used.
+class DataManager : public engine::Component, public ExcelTables {
  public:
-  // The seventeen tables, indexed when the manager is first used.
-  towersExcelData towersData;
-  BuffExcelData buffExcelData;
-  LevelExcelData levelExcelData;
-  MonsterExcelData monsterExcelData;
-  ::itemExcelData itemExcelData;
-  ::battleTowersExcelData battleTowersExcelData;
-  BuffValueExcelData buffValueExcelData;
-  FirstClearanceRewardExcelData firstClearanceRewardExcelData;
-  GiftBoxExcelData giftBoxExcelData;
-  KeyWaveRewardExcelData keyWaveRewardExcelData;
-  SpecialShopExcelData specialShopExcelData;
-  SweepRewardExcelData sweepRewardExcelData;
-  EndlessChallengeExcelData endlessChallengeData;
-  EndlessChallengeRewardExcelData endlessChallengeRewardExcelData;
-  DailyAttendanceExcelData dailyAttendanceExcelData;
-  OnLineDailyWeeklyTasksExcelData taskData;
-  BattleSweepExcelData battleSweepData;
-
   PlayerData playerData;
   BagData bagData;
   EndLessDate endLessDate;

@@ -17,3 +17,45 @@
 #include "data/tables/EndlessChallengeRewardExcelData.hpp"
 #include "data/tables/DailyAttendanceExcelData.hpp"
 #include "data/tables/OnLineDailyWeeklyTasksExcelData.hpp"
+
+// The seventeen tables under the names the data manager gives them.
+struct ExcelTables {
+  towersExcelData towersData;
+  BuffExcelData buffExcelData;
+  LevelExcelData levelExcelData;
+  MonsterExcelData monsterExcelData;
+  ::itemExcelData itemExcelData;
+  ::battleTowersExcelData battleTowersExcelData;
+  BuffValueExcelData buffValueExcelData;
+  FirstClearanceRewardExcelData firstClearanceRewardExcelData;
+  GiftBoxExcelData giftBoxExcelData;
+  KeyWaveRewardExcelData keyWaveRewardExcelData;
+  SpecialShopExcelData specialShopExcelData;
+  SweepRewardExcelData sweepRewardExcelData;
+  EndlessChallengeExcelData endlessChallengeData;
+  EndlessChallengeRewardExcelData endlessChallengeRewardExcelData;
+  DailyAttendanceExcelData dailyAttendanceExcelData;
+  OnLineDailyWeeklyTasksExcelData taskData;
+  BattleSweepExcelData battleSweepData;
+
+  // Loads every table from its shipped asset, in the data manager's order.
+  void InitAll() {
+    towersData.Init();
+    buffExcelData.Init();
+    levelExcelData.Init();
+    monsterExcelData.Init();
+    itemExcelData.Init();
+    battleTowersExcelData.Init();
+    buffValueExcelData.Init();
+    firstClearanceRewardExcelData.Init();
+    giftBoxExcelData.Init();
+    keyWaveRewardExcelData.Init();
+    specialShopExcelData.Init();
+    sweepRewardExcelData.Init();
+    endlessChallengeData.Init();
+    endlessChallengeRewardExcelData.Init();
+    battleSweepData.Init();
+    dailyAttendanceExcelData.Init();
+    taskData.Init();
+  }
+};

@@ -11,45 +11,8 @@
 #include "data/tables/ShippedAssets.hpp"
 #include "data/tables/TableValidation.hpp"
 
-struct ShippedTables {
-  towersExcelData towersData;
-  BuffExcelData buffExcelData;
-  LevelExcelData levelExcelData;
-  MonsterExcelData monsterExcelData;
-  ::itemExcelData itemExcelData;
-  ::battleTowersExcelData battleTowersExcelData;
-  BuffValueExcelData buffValueExcelData;
-  FirstClearanceRewardExcelData firstClearanceRewardExcelData;
-  GiftBoxExcelData giftBoxExcelData;
-  KeyWaveRewardExcelData keyWaveRewardExcelData;
-  SpecialShopExcelData specialShopExcelData;
-  SweepRewardExcelData sweepRewardExcelData;
-  EndlessChallengeExcelData endlessChallengeData;
-  EndlessChallengeRewardExcelData endlessChallengeRewardExcelData;
-  DailyAttendanceExcelData dailyAttendanceExcelData;
-  OnLineDailyWeeklyTasksExcelData taskData;
-  BattleSweepExcelData battleSweepData;
-
-  // In the data manager's order.
-  ShippedTables() {
-    towersData.Init();
-    buffExcelData.Init();
-    levelExcelData.Init();
-    monsterExcelData.Init();
-    itemExcelData.Init();
-    battleTowersExcelData.Init();
-    buffValueExcelData.Init();
-    firstClearanceRewardExcelData.Init();
-    giftBoxExcelData.Init();
-    keyWaveRewardExcelData.Init();
-    specialShopExcelData.Init();
-    sweepRewardExcelData.Init();
-    endlessChallengeData.Init();
-    endlessChallengeRewardExcelData.Init();
-    battleSweepData.Init();
-    dailyAttendanceExcelData.Init();
-    taskData.Init();
-  }
+struct ShippedTables : ExcelTables {
+  ShippedTables() { InitAll(); }
 };
 
 // The shipped asset of a table, parsed, edited and written back as text.
