@@ -1,0 +1,224 @@
+#include "engine/physics2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+
+enum class Kind { Enter, Stay, Exit };
+
+void Call(Kind kind, TriggerHandler2D& h, Collider2D& other) {
+  switch (kind) {
+    case Kind::Enter: h.OnTriggerEnter2D(other); break;
+    case Kind::Stay: h.OnTriggerStay2D(other); break;
+    case Kind::Exit: h.OnTriggerExit2D(other); break;
+  }
+}
+
+// Calls the handlers (those of self's object) with other, while keepGoing() holds. They are
+// copied first: a handler may add components to its own object.
+template <class KeepGoing>
+void Tell(std::vector<std::pair<Component*, TriggerHandler2D*>>& scratch,
+          const std::vector<std::pair<Component*, TriggerHandler2D*>>& handlers, Kind kind, CircleCollider2D& other,
+          KeepGoing keepGoing) {
+  if (handlers.empty()) return;
+  scratch = handlers;
+  for (auto [c, h] : scratch) {
+    if (!keepGoing()) return;
+    if (c->isActiveAndEnabled()) Call(kind, *h, other);
+  }
+}
+
+}  // namespace
+
+// ---------------- colliders ----------------
+
+void Collider2D::OnDisable() { ++activation_; }
+
+float CircleCollider2D::EffectiveRadius() const {
+  Vec3 s = transform().lossyScale();
+  return std::max(radius, 0.0f) * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+Vec3 CircleCollider2D::WorldCenter() const { return transform().TransformPoint(offset); }
+
+void CircleCollider2D::OnCreate() { gameObject().world().Service<Physics2D>().Add(*this); }
+
+// ---------------- the step ----------------
+
+Physics2D::Physics2D(World& world) : world_(world) {
+  world.AddSystem(World::Phase::Physics, [this](World&) { Step(); });
+}
+
+void Physics2D::Add(CircleCollider2D& c) {
+  c.lifeOrder_ = ++lives_;
+  colliders_.push_back({c.id(), &c});
+}
+
+// Components only ever join at the end of the list with a new id, and leave it only at the
+// frame's garbage pass, so the count and the last id tell whether the list changed.
+const std::vector<std::pair<Component*, TriggerHandler2D*>>& Physics2D::HandlersOf(CircleCollider2D& c) {
+  const auto& list = c.gameObject().components();
+  const ObjectId last = list.empty() ? 0 : list.back()->id();
+  if (list.size() != c.handlersCount_ || last != c.handlersLast_) {
+    c.handlers_.clear();
+    for (const auto& comp : list)
+      if (auto* h = dynamic_cast<TriggerHandler2D*>(comp.get())) c.handlers_.emplace_back(comp.get(), h);
+    c.handlersCount_ = list.size();
+    c.handlersLast_ = last;
+  }
+  return c.handlers_;
+}
+
+void Physics2D::Gather() {
+  bodies_.clear();
+  size_t keep = 0;
+  for (const Entry& e : colliders_) {
+    if (!world_.IsAliveId(e.id)) continue;
+    colliders_[keep++] = e;
+    CircleCollider2D* c = e.collider;
+    if (!c->isActiveAndEnabled()) continue;
+    Vec3 p = c->WorldCenter();
+    float r = c->EffectiveRadius();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
+      if (!c->warned_) log::Warning("collider on {} has no finite position or radius: it touches nothing", c->gameObject().name());
+      c->warned_ = true;
+      continue;
+    }
+    GameObject& go = c->gameObject();
+    bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, e.id, go.id(), c->activation_, c->isTrigger,
+                       !HandlersOf(*c).empty()});
+  }
+  colliders_.resize(keep);
+}
+
+// Sort and sweep along the axis the listening circles spread over most: only circles whose
+// extents meet on that axis are tested. The sweep works on a compact copy, in order, for the cache's sake.
+void Physics2D::FindOverlaps() {
+  overlaps_.clear();
+  const size_t n = bodies_.size();
+  if (n < 2) return;
+  // Only pairs with a listening side are looked at, so their spread picks the axis: a parked
+  // crowd far off must not turn the sweep along the lanes of the path.
+  double sx = 0, sy = 0, sxx = 0, syy = 0, count = 0;
+  for (const Body& b : bodies_)
+    if (b.listens) {
+      sx += b.x, sy += b.y, count += 1;
+      sxx += double(b.x) * b.x, syy += double(b.y) * b.y;
+    }
+  const bool alongX = count == 0 || sxx - sx * sx / count >= syy - sy * sy / count;
+  order_.clear();
+  for (uint32_t i = 0; i < uint32_t(n); ++i) order_.emplace_back(alongX ? bodies_[i].minX : bodies_[i].minY, i);
+  std::sort(order_.begin(), order_.end());
+  constexpr uint8_t kTrigger = 1, kListens = 2;
+  sweep_.clear();
+  for (const auto& [lo, i] : order_) {
+    const Body& b = bodies_[i];
+    sweep_.push_back({lo, alongX ? b.maxX : b.maxY, b.x, b.y, b.r, i,
+                      uint8_t((b.trigger ? kTrigger : 0) | (b.listens ? kListens : 0))});
+  }
+
+  // A body nobody listens to skips ahead to the next one that listens: a parked crowd costs
+  // next to nothing.
+  nextListener_.assign(n + 1, uint32_t(n));
+  for (size_t i = n; i-- > 1;) nextListener_[i - 1] = (sweep_[i].flags & kListens) ? uint32_t(i) : nextListener_[i];
+
+  found_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const SweepEntry& a = sweep_[i];
+    const bool listens = a.flags & kListens;
+    for (size_t j = listens ? i + 1 : nextListener_[i]; j < n && sweep_[j].lo <= a.hi; j = listens ? j + 1 : nextListener_[j]) {
+      const SweepEntry& b = sweep_[j];
+      if (!((a.flags | b.flags) & kTrigger)) continue;
+      const float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
+      if (dx * dx + dy * dy > rr * rr) continue;
+      if (bodies_[a.body].object == bodies_[b.body].object) continue;
+      found_.push_back({std::min(a.body, b.body), std::max(a.body, b.body), nullptr});
+    }
+  }
+
+  // Counting sort by the elder body, then by the younger within each: bodies are in the order
+  // their colliders came to life.
+  bucket_.assign(n + 1, 0);
+  for (const Overlap& o : found_) ++bucket_[o.a + 1];
+  for (size_t i = 1; i <= n; ++i) bucket_[i] += bucket_[i - 1];
+  overlaps_.resize(found_.size());
+  for (const Overlap& o : found_) overlaps_[bucket_[o.a]++] = o;
+  for (size_t start = 0; start < overlaps_.size();) {
+    size_t end = start + 1;
+    while (end < overlaps_.size() && overlaps_[end].a == overlaps_[start].a) ++end;
+    std::sort(overlaps_.begin() + long(start), overlaps_.begin() + long(end),
+              [](const Overlap& l, const Overlap& r) { return l.b < r.b; });
+    start = end;
+  }
+}
+
+void Physics2D::Step() {
+  deltaTime_ = world_.time().deltaTime;
+  ++stepCount_;
+  Gather();
+  FindOverlaps();
+  Report();
+}
+
+void Physics2D::Report() {
+  // A contact goes on only while both sides are the same activation of the same colliders.
+  auto keyOf = [this](const Overlap& o) {
+    ObjectId x = bodies_[o.a].id, y = bodies_[o.b].id;
+    return x < y ? Key{x, y} : Key{y, x};
+  };
+  for (Overlap& o : overlaps_) {
+    auto it = contacts_.find(keyOf(o));
+    if (it != contacts_.end() && it->second.activationA == bodies_[o.a].activation &&
+        it->second.activationB == bodies_[o.b].activation) {
+      it->second.seen = stepCount_;
+      o.going = &it->second;
+    }
+  }
+  ended_.clear();
+  for (const auto& [key, c] : contacts_)
+    if (c.seen != stepCount_) ended_.push_back({c.lifeA, c.lifeB, key});
+  std::sort(ended_.begin(), ended_.end(),
+            [](const Ended& l, const Ended& r) { return l.lifeA != r.lifeA ? l.lifeA < r.lifeA : l.lifeB < r.lifeB; });
+
+  for (const auto& [lifeA, lifeB, key] : ended_) {
+    auto it = contacts_.find(key);
+    Contact c = it->second;
+    contacts_.erase(it);
+    if (!world_.IsAliveId(key.a) || !world_.IsAliveId(key.b)) continue;  // nothing left to hand over
+    auto listening = [this, key](CircleCollider2D* self) {
+      return [=, this] { return world_.IsAliveId(key.a) && world_.IsAliveId(key.b) && self->isActiveAndEnabled(); };
+    };
+    if (c.toldA) Tell(handlers_, HandlersOf(*c.a), Kind::Exit, *c.b, listening(c.a));
+    if (c.toldB) Tell(handlers_, HandlersOf(*c.b), Kind::Exit, *c.a, listening(c.b));
+  }
+
+  for (const Overlap& o : overlaps_) {
+    const Body& ba = bodies_[o.a];
+    const Body& bb = bodies_[o.b];
+    auto both = [&] { return Eligible(ba) && Eligible(bb); };
+    CircleCollider2D& a = *ba.collider;
+    CircleCollider2D& b = *bb.collider;
+    if (!o.going) {
+      Contact c{&a, &b, a.lifeOrder_, b.lifeOrder_, ba.activation, bb.activation, false, false, stepCount_};
+      if (both()) {
+        Tell(handlers_, HandlersOf(a), Kind::Enter, b, both);
+        c.toldA = true;
+      }
+      if (both()) {
+        Tell(handlers_, HandlersOf(b), Kind::Enter, a, both);
+        c.toldB = true;
+      }
+      if (c.toldA || c.toldB) contacts_.emplace(keyOf(o), c);
+    } else {
+      if (o.going->toldA && both()) Tell(handlers_, HandlersOf(a), Kind::Stay, b, both);
+      if (o.going->toldB && both()) Tell(handlers_, HandlersOf(b), Kind::Stay, a, both);
+    }
+  }
+}
+
+}  // namespace engine
