@@ -48,10 +48,13 @@ std::string DeviceId() {
   return "headless-device";
 }
 
+// The main scene state counts as reached once it has been entered: its hub is registered.
 bool InMainState() {
   GameManager* gm = GameManager::Instance;
   if (!gm || !gm->uiManager || !gm->uiManager->mUIFacade->currentSceneState) return false;
-  return std::string_view(gm->uiManager->mUIFacade->currentSceneState->Name()) == "MainSceneState";
+  const UIFacade& hub = *gm->uiManager->mUIFacade;
+  return std::string_view(hub.currentSceneState->Name()) == "MainSceneState" &&
+         hub.GetPanel("MainPlaneCopyWithQuillaroPlane") != nullptr;
 }
 
 bool StartRefused(engine::World& world) {

@@ -4,6 +4,9 @@
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
+#include "engine/ui_camera.hpp"
+#include "engine/ui_input.hpp"
+#include "engine/ui_rect.hpp"
 #include "framework/CanvasDontDestoryOnLoad.hpp"
 #include "framework/ClassObjectManager.hpp"
 #include "framework/GameAction.hpp"
@@ -11,6 +14,7 @@
 #include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/GameTrace.hpp"
+#include "framework/PanelTemplates.hpp"
 #include "framework/RedPointSystem.hpp"
 #include "framework/Singleton.hpp"
 #include "framework/StartLoadPanel.hpp"
@@ -39,6 +43,8 @@ const std::vector<const char*>& EffectClipNames() {
 
 void RegisterResources(engine::World& world) {
   engine::Resources& res = world.resources();
+  // First, so that a panel's own template replaces its minimal one.
+  RegisterUiTemplates(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
@@ -53,18 +59,26 @@ void BuildStartScene(engine::World& w) {
 
   engine::GameObject& canvas = w.CreateObject("Canvas");
   canvas.AddComponent<CanvasDontDestoryOnLoad>();
+  canvas.AddComponent<engine::Canvas>();
 
   engine::GameObject& tipCanvas = w.CreateObject("TipCanvas");
   tipCanvas.AddComponent<CanvasDontDestoryOnLoad>();
+  // Tips and their pop-ups are drawn above the panels and the mask.
+  tipCanvas.AddComponent<engine::Canvas>().sortingOrder = 10;
   engine::GameObject& pos = w.CreateObject("pos", &tipCanvas.transform());
   pos.transform().SetLocalPosition({0, 300, 0});
   for (const char* n : {"synPar", "TuJianPar", "sysDeilnfoPlane"}) w.CreateObject(n, &tipCanvas.transform());
+
+  engine::GameObject& eventSystem = w.CreateObject("EventSystem");
+  w.DontDestroyOnLoad(&eventSystem);
+  engine::EventSystem& dispatcher = eventSystem.AddComponent<engine::EventSystem>();
 
   // The root starts inactive; the data-ready callback brings it to life.
   engine::GameObject& root = w.CreateObject("GameManager");
   for (int i = 0; i < 3; ++i) root.AddComponent<engine::AudioSource>();
   GameManager& gm = root.AddComponent<GameManager>();
   gm.audioListener = &root.AddComponent<engine::AudioListener>();
+  gm.eventSystem = &dispatcher;
   engine::GameObject& controllerObject = w.CreateObject("GameController", &root.transform());
   GameController& gc = controllerObject.AddComponent<GameController>();
   gc.gameSpeed = 1;
@@ -79,7 +93,14 @@ void BuildStartScene(engine::World& w) {
   loading.AddComponent<StartLoadPanel>().gameManager = &gm;
 }
 
-void BuildMainScene(engine::World& /*w*/) {}
+void BuildMainScene(engine::World& w) {
+  // World units are screen pixels: the camera sees the whole screen, centred on it.
+  engine::GameObject& camera = w.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  engine::Screen& screen = engine::Screen::Of(w);
+  camera.AddComponent<engine::Camera>().orthographicSize = float(screen.height()) / 2;
+  camera.transform().SetPosition({screen.center().x, screen.center().y, -10});
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/datetime.hpp"
 #include "engine/resources.hpp"
+#include "engine/ui_input.hpp"
 #include "engine/world.hpp"
 #include "framework/FactoryType.hpp"
 
@@ -19,7 +20,7 @@ struct RuntimeAnimatorController;
 class GameManager : public engine::Component {
  public:
   // Set in the editor: the scene's UI input dispatcher and audio listener.
-  engine::Ref<engine::Component> eventSystem;
+  engine::Ref<engine::EventSystem> eventSystem;
   engine::Ref<engine::AudioListener> audioListener;
   PlayerManager* playerManager = nullptr;
   std::unique_ptr<FactoryManager> factoryManager;

@@ -1,5 +1,7 @@
 #pragma once
-// Short floating messages for the player, queued and released one at a time.
+// Short floating messages for the player, queued and released one at a time (at most one a
+// frame and one per 0.2 s of scaled time); each rises from a fixed point of the tip canvas and
+// fades out within 2.5 s. Also holds the tip canvas's layers that other parts parent to.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -21,10 +23,12 @@ class TipManger : public engine::Component {
   void OnDestroy() override {
     if (instance == this) instance = nullptr;
   }
+  void OnUpdate() override;
   void AddTip(std::string_view s) { queue.emplace_back(s); }
   void Init();
   static void ResetStatics() { instance = nullptr; }
 
  private:
+  void CreatTip(const std::string& s);
   engine::Routine WaitStarPos();
 };

@@ -1,22 +1,24 @@
 #pragma once
-// The UI hub: owns the facade, which owns the current and last scene states.
+// Owns the UI hub and the panel objects of the current scene by name.
 #include <memory>
+#include <string_view>
 
-#include "framework/SceneStates.hpp"
+#include "engine/world.hpp"
+#include "framework/IBasePanel.hpp"
+#include "framework/UIFacade.hpp"
 
-class UIManager;
-
-class UIFacade {
- public:
-  explicit UIFacade(UIManager* uiManager);
-  UIManager* mUIManager;
-  std::unique_ptr<IBaseSceneState> currentSceneState;
-  std::unique_ptr<IBaseSceneState> lastSceneState;
-  void ChangeSceneState(std::unique_ptr<IBaseSceneState> baseSceneState);
-};
+class GameManager;
 
 class UIManager {
  public:
   UIManager();
+  ~UIManager();
+
   std::unique_ptr<UIFacade> mUIFacade;
+  // The created panel objects, in registration order.
+  PanelDict<engine::Ref<engine::GameObject>> currentScenePanelDict;
+  GameManager* mGameManager;
+
+  void PushUIPanel(std::string_view uiPanelName, engine::GameObject* uiPanelGo);
+  void ClearDict();
 };

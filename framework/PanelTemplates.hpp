@@ -1,0 +1,24 @@
+#pragma once
+// The UI's object templates: the fade mask, the floating tip, and a minimal template for every
+// panel of the main scene, so that the hub opens before the real panels exist. A panel's own
+// template, registered later under the same path, takes the place of its minimal one.
+#include "framework/BasePanel.hpp"
+
+namespace engine {
+class Resources;
+}
+
+// The panel of a minimal template: it does what the hub needs of every panel, and no more.
+class StandInPanel : public BasePanel {
+ public:
+  enum class Place { Keep, First, Last };
+  bool hideOnInit = false;
+  Place placeOnInit = Place::Keep;
+
+  void InitPanel() override;
+  // Shows itself above its siblings.
+  void EnterPanel() override;
+  void ExitPanel() override;
+};
+
+void RegisterUiTemplates(engine::Resources& resources);
