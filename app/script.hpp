@@ -1,0 +1,72 @@
+#pragma once
+// `bunfort script FILE|-`: plays the game from a script, one command a line (the language is
+// described in engine/automation_script.hpp). Kept in this header because the executable is
+// built from main.cpp alone.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/automation_script.hpp"
+#include "engine/player.hpp"
+#include "engine/store.hpp"
+#include "engine/world.hpp"
+
+namespace app {
+
+// The six save records, in the order the game keeps them.
+inline constexpr const char* kRecordKeys[] = {"PlayerData.txt",
+                                              "BagData.txt",
+                                              "EndLessDate.txt",
+                                              "ContinueToChallengeDate.txt",
+                                              "BuryingPointDate.txt",
+                                              "OtherGameData.txt"};
+
+class GameScriptHost : public engine::automation::ScriptHost {
+ public:
+  // start boots the game and returns why it did not start (empty when it did).
+  GameScriptHost(engine::World& world, std::function<std::string()> start) : world_(world), start_(std::move(start)) {}
+
+  bool Start(std::string& error) override {
+    error = start_();
+    return error.empty();
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> Records() override {
+    std::vector<std::pair<std::string, std::optional<std::string>>> out;
+    engine::SettingsStore& store = world_.store();
+    for (const char* key : kRecordKeys) {
+      std::optional<std::string> text;
+      if (store.HasKey(key)) text = store.GetString(key);
+      out.emplace_back(key, std::move(text));
+    }
+    return out;
+  }
+
+ private:
+  engine::World& world_;
+  std::function<std::string()> start_;
+};
+
+// Whether the file ("-": standard input) can be read as a script; says why not.
+inline bool ScriptReadable(const std::string& file) {
+  if (file == "-" || std::ifstream(file)) return true;
+  std::fprintf(stderr, "bunfort: cannot read the script %s\n", file.c_str());
+  return false;
+}
+
+// Runs the script on a world that is set up but not started. Its output goes to standard
+// output, a failure to standard error. Returns the exit status.
+inline int RunScriptFile(engine::World& world, const std::string& file, std::function<std::string()> start) {
+  GameScriptHost host(world, std::move(start));
+  engine::Player player(world);
+  if (file == "-") return engine::automation::RunScript(std::cin, "<stdin>", player, host, std::cout, std::cerr);
+  std::ifstream in(file);
+  return engine::automation::RunScript(in, file, player, host, std::cout, std::cerr);
+}
+
+}  // namespace app
