@@ -636,6 +636,17 @@ void World::RunRoutines(bool endOfFrame) {
 
 void World::AddSystem(Phase phase, std::function<void(World&)> step) { systems_[int(phase)].push_back(std::move(step)); }
 
+void World::RunSystems(Phase phase) {
+  // A system made during this phase (a service created on first use) joins from the next frame;
+  // copying each step keeps it valid while the list grows.
+  auto& list = systems_[int(phase)];
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto step = list[i];
+    step(*this);
+  }
+}
+
 void World::RunStarts() {
   while (!startQueue_.empty()) {
     std::vector<Component*> queue;
@@ -658,12 +669,12 @@ void World::Step(float dt) {
   time_.realtimeSinceStartup += dt;
   ++time_.frameCount;
 
-  for (auto& s : systems_[int(Phase::Input)]) s(*this);
+  RunSystems(Phase::Input);
   std::vector<std::function<void()>> input;
   input.swap(inputQueue_);
   for (auto& e : input) e();
 
-  for (auto& s : systems_[int(Phase::Physics)]) s(*this);
+  RunSystems(Phase::Physics);
 
   RunStarts();
 
@@ -674,7 +685,7 @@ void World::Step(float dt) {
   }
 
   RunRoutines(false);
-  for (auto& s : systems_[int(Phase::Late)]) s(*this);
+  RunSystems(Phase::Late);
   RunRoutines(true);
 
   if (!delayedDestroys_.empty()) {

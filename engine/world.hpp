@@ -357,6 +357,7 @@ class World {
   void Resume(RoutineRec& r);
   void RunRoutines(bool endOfFrame);
   void RunStarts();
+  void RunSystems(Phase phase);
   void FinishConstruction(std::vector<GameObject*>& built);
   void CollectGarbage();
   void ReleaseCurrent();

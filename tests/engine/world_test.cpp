@@ -349,3 +349,22 @@ TEST(RefTest, HandleOfAnObjectFromAnEndedWorldReadsNull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldSystems, SystemAddedDuringItsPhaseJoinsFromTheNextFrame) {
+  World world;
+  Player player(world);
+  std::vector<std::string> out;
+  world.AddSystem(World::Phase::Late, [&](World& w) {
+    out.push_back("first");
+    if (out.size() == 1)
+      for (int i = 0; i < 64; ++i) w.AddSystem(World::Phase::Late, [&out](World&) { out.push_back("late"); });
+  });
+  player.Frame();
+  EXPECT_EQ(out, (std::vector<std::string>{"first"}));
+  player.Frame();
+  EXPECT_EQ(out.size(), 2u + 64u);
+}
+
+}  // namespace
