@@ -31,7 +31,7 @@ const char* kHelp =
     "  --data-dir DIR   where the stored settings live (default: $XDG_DATA_HOME/bunfort,\n"
     "                   else ~/.local/share/bunfort)\n"
     "  --frames N       run N frames, then quit (saving on the way out)\n"
-    "  --until-main     run until the game asks for the main scene state, then quit\n"
+    "  --until-main     run until the main scene state is entered and the hub is open, then quit\n"
     "  --seed N         seed of the game's random source\n"
     "  --verbose        show informational log lines too\n"
     "  --help           this text\n"
@@ -100,8 +100,11 @@ int PlayFixed(engine::World& world, std::optional<long> frames, bool untilMain) 
   engine::Player player(world);
   int status = 0;
   if (StartRefused(world)) {
-    status = 1;
-  } else if (untilMain) {
+    // Nothing to play: the loading screen would never end.
+    std::fprintf(stderr, "bunfort: start-up stopped (see the log above)\n");
+    return 1;
+  }
+  if (untilMain) {
     // The loading screen needs about a second; ten are plenty.
     if (!player.RunUntil(InMainState, 600)) {
       std::fprintf(stderr, "bunfort: the main scene state was not reached\n");
