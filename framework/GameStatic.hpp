@@ -1,5 +1,9 @@
 #pragma once
 // Global game state and shared game operations.
+#include <memory>
+
+class ITowersBuffBase;
+
 class GameStatic {
  public:
   // New-save set-up and save migration, run at every start.
@@ -7,5 +11,7 @@ class GameStatic {
   static void VersionUpdateData();
   // Fragment levels of the cards, refreshed when the controller starts.
   static void SetDebrisLevel();
-  static void ResetStatics() {}
+  // A fresh, initialised tower buff for a buff-value id, or none when the id has no tower buff.
+  static std::unique_ptr<ITowersBuffBase> GetBuffClass(int id);
+  static void ResetStatics();
 };
