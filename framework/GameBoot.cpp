@@ -1,5 +1,6 @@
 #include "framework/GameBoot.hpp"
 
+#include "battle/BattleTemplates.hpp"
 #include "battle/DuckQueueManger.hpp"
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
@@ -49,6 +50,7 @@ void RegisterResources(engine::World& world) {
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
   res.RegisterClip("AudioSource/Main/Paging", 0.3f);
+  RegisterBattleTemplates(res);
 }
 
 namespace {

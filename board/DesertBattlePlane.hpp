@@ -1,0 +1,94 @@
+#pragma once
+// The battle screen: the monster path, the run's waves and their controller, the monster
+// queries of the towers, experience, the end of a wave and the queue of damage numbers.
+// The HUD, the buff strip, the end point, the effect layers and the result hand-over are
+// completed by the battle flow.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
+#include "engine/world.hpp"
+#include "framework/BasePanel.hpp"
+
+class Buff;
+class BuffManager;
+class MonsterPic;
+class MonsterQueue;
+
+class DesertBattlePlane : public BasePanel {
+ public:
+  // World positions of the children of "ShakeParent/MonsterPath", in child order.
+  std::vector<engine::Vec3> monsterPath;
+  float monsterMoveSpeed = 0;
+  engine::Ref<engine::Transform> monsterPar;
+  engine::Ref<engine::Transform> hpBarPar;
+  engine::Ref<engine::Transform> hitHpBarPar;
+  engine::Ref<BuffManager> buffManager;
+  bool isEndLess = false;
+  std::vector<std::shared_ptr<MonsterQueue>> queues;
+  int nowMonserQueue = -1;
+  int GetSilverNum = 0;
+  bool islevelClearance = false;
+  bool isPasueWithBuffPlane = false;
+  bool isSettingPause = false;
+  int playerLevel = 1;
+  int playerExp = 0;
+  int coinNum = 0;
+
+  // A damage number waiting to be shown.
+  struct HpTextCommend {
+    int value;
+    int type;  // 0 for the plain number
+    engine::ObjectId monster;
+    std::string text;
+  };
+  std::deque<HpTextCommend> hitText;
+  // Arrivals at the end point, by monster quality, until the end point takes them itself.
+  std::vector<int> finallyPointHits;
+
+  void InitPanel() override;
+  void EnterPanel() override;
+
+  void GetPath();
+  void GetLevlelItem(int playerChaneLevelIndex);
+  void ClearFowardMonster();
+  void AddRound();
+  void OnUpdate() override;
+
+  MonsterPic* GetRandomMonster() const;
+  MonsterPic* GetTheForeFrontMonster() const;
+  MonsterPic* GetMonsterWithPos(int posIndex) const;
+  MonsterPic* GetLastMonster() const;
+  MonsterPic* GetQualityTwoMonster() const;
+  MonsterPic* GetMonsterWithDivision(MonsterPic* monster, int v) const;
+
+  void FinallyPointHit(int quality);
+  void EnqueueHpTextCommend(int value, MonsterPic* monster);
+  void EnqueueHpTextCommend(int value, MonsterPic* monster, int type);
+  void CreatHitText();
+  void AddExp(int exp);
+  void TheRoundIsOver();
+  void ShowDargModelPanel();
+  void HalfWayHaveAbuff(Buff* buff);
+  void ClearMonser();
+
+  bool isPasue() const;
+  void SetIsPasue(bool value);
+
+  // The current wave, or null before the first wave and past the last.
+  MonsterQueue* CurrentQueue() const;
+
+  // The panel registered as "DesertBattlePlane", or null.
+  static DesertBattlePlane* Registered();
+
+ private:
+  engine::Routine WaitTwoMin();
+  std::shared_ptr<MonsterQueue> MakeWave(int sweepId, float hpRate);
+  bool ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates);
+  // The wave whose end was acted on, so a wave that keeps reporting its end ends once.
+  int roundOverWave_ = -1;
+};
