@@ -1,0 +1,53 @@
+#pragma once
+// A booted game in the main scene state with the battle screen entered on a level: towers are
+// built through the tower builder on cells of a plain board, and the build phase's buttons are
+// stood in for by the calls they make.
+#include <vector>
+
+#include "engine/math.hpp"
+#include "support/GameFixture.hpp"
+
+class DesertBattlePlane;
+class MonsterPic;
+class MonsterQueue;
+class TowerPersonalProperty;
+
+namespace testing_support {
+
+class BattleWorld {
+ public:
+  BattleWorld();
+
+  GameWorld game;
+  engine::World& world;
+  engine::Player& player;
+  DesertBattlePlane* plane = nullptr;
+  engine::GameObject* board = nullptr;
+
+  // Deploys the cards in slot order, then enters the battle screen on the level.
+  void OpenBattle(int level, const std::vector<int>& deployedCards);
+  // The tower of a battle-tower row, built by the tower builder on a new cell at pos.
+  TowerPersonalProperty* BuildTower(int battleRowId, engine::Vec3 pos);
+  // The battle button: next wave, build phase off, towers into battle.
+  void StartWave();
+  // The return to the build phase: build phase on, towers out of battle.
+  void ReturnToBuilding();
+  // A card taken on the pick-one-of-three panel lets the waves run again.
+  void TakeLevelUpPick();
+  // The current wave, or null.
+  MonsterQueue* wave() const;
+  // Steps until the wave's first monster is on the field and the wave is running.
+  bool RunUntilWaveRuns(int maxFrames = 400);
+
+  // A monster on the field at a fixed place: path segment, progress on it, dead or alive.
+  struct Spot {
+    int segment;
+    float progress;
+    bool dead = false;
+  };
+  // Makes the current wave a field of monsters of one row at these spots, in this list order;
+  // it releases nothing more and never reports its end.
+  std::vector<MonsterPic*> PlaceMonsters(const std::vector<Spot>& spots, int monsterId = 101);
+};
+
+}  // namespace testing_support

@@ -1,0 +1,36 @@
+#include "support/battle_test_buffs.hpp"
+
+#include <fmt/format.h>
+
+#include "battle/BuffInstanceCS.hpp"
+#include "battle/TowerPersonalProperty.hpp"
+
+namespace testing_support {
+
+namespace {
+int RowOf(const TowerPersonalProperty* t) { return t && t->battleTowersExcelItem ? t->battleTowersExcelItem->id : 0; }
+}  // namespace
+
+void LoggingTowerBuff::Init() {
+  initialised = true;
+  ++log_->initCount;
+}
+
+void LoggingTowerBuff::BuffToTowers(TowerPersonalProperty* tower, float value) {
+  tower_ = tower;
+  tower->atkValue += bonus_;
+  log_->lines.push_back(fmt::format("apply {} to {} with {}", id_, RowOf(tower), value));
+}
+
+void LoggingTowerBuff::ReleaseBuff() {
+  if (tower_) tower_->atkValue -= bonus_;
+  log_->lines.push_back(fmt::format("release {} from {}", id_, RowOf(tower_)));
+}
+
+std::shared_ptr<LoggingTowerBuff::Log> RegisterLoggingBuff(int id, float bonus) {
+  auto log = std::make_shared<LoggingTowerBuff::Log>();
+  BuffInstanceCS::Register(id, std::make_unique<LoggingTowerBuff>(id, bonus, log));
+  return log;
+}
+
+}  // namespace testing_support
