@@ -1,0 +1,141 @@
+// The battle at peak load through the whole game: 35 towers built by the tower builder from the
+// shipped tables on a 5 x 7 board, firing real projectiles at 200 monsters of a released wave;
+// and a whole shipped wave stepped headless from its start to its end.
+//
+// The reference is /work/shared/bench/bare_td_kernel.cpp (flat arrays, brute force, no engine):
+// the least work a frame of a like load can do. Side by side on one machine (release builds,
+// g++ 12 -O2, a 2.6 GHz Xeon):
+//   bare kernel, 35 towers / 200 monsters / 300 shots     7.6 us a frame, 2200x real time at 60 Hz
+//   BattleFrame/200 (35 towers, 200 monsters and the
+//     10 to 20 projectiles the towers keep in flight)    ~73 us a frame,  ~230x real time at 60 Hz
+//   WholeWave (level 20's last wave, 35 towers)          ~1070 simulated seconds per wall second
+// The gap is the object model: every shot is an object made from its template and handed back,
+// every contact goes through the trigger step, every position is a transform in a tree under the
+// battle screen. Most of a frame is spent in transforms and the trigger step, not in the battle.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/MonsterPic.hpp"
+#include "battle/MonsterQueue.hpp"
+#include "battle/TowerPersonalProperty.hpp"
+#include "board/DesertBattlePlane.hpp"
+#include "board/TowerBuilder.hpp"
+#include "data/DataManager.hpp"
+#include "engine/datetime.hpp"
+#include "engine/log.hpp"
+#include "engine/store.hpp"
+#include "engine/world.hpp"
+#include "framework/GameAction.hpp"
+#include "framework/GameBoot.hpp"
+#include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A booted game in the main scene with the battle screen entered on a level and a full board.
+struct Battle {
+  engine::World world;
+  DesertBattlePlane* plane = nullptr;
+  std::vector<TowerPersonalProperty*> towers;
+
+  explicit Battle(int level) {
+    engine::log::SetConsoleEnabled(false);
+    world.SetClock(std::make_unique<engine::FakeClock>(engine::DateTime::FromCivil(2026, 12, 27, 10, 30, 15)));
+    world.SetStore(std::make_unique<engine::MemoryStore>());
+    world.random().Seed(12345);
+    game::Boot(world);
+    for (int i = 0; i < 600 && !DesertBattlePlane::Registered(); ++i) world.Step(kDt);
+    plane = DesertBattlePlane::Registered();
+    DataManager::Instance()->bagData.BattleTowerItems_id = std::vector<int>{1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131};
+    GameManager::Instance->nowLevel = level;
+    plane->EnterPanel();
+    // Level-4 pieces of the eight deployed kinds, five columns by seven rows.
+    const int pieces[] = {1014, 1034, 1044, 1054, 1074, 1084, 1094, 1134};
+    engine::GameObject& board = world.CreateObject("Board");
+    TowerBuilder& builder = *GameController::Instance->towerBuilder;
+    for (int i = 0; i < 35; ++i) {
+      engine::GameObject& cell = world.CreateObject("Cell", &board.transform());
+      cell.transform().SetPosition({float(300 + (i % 5) * 170), float(700 + (i / 5) * 200), 0});
+      builder.CreateId = pieces[i % 8];
+      if (engine::GameObject* go = builder.GetProduct(&cell.transform()))
+        towers.push_back(go->GetComponent<TowerPersonalProperty>());
+    }
+    // No level-up pick holds the waves here.
+    plane->playerLevel = 1000000;
+  }
+
+  void StartWave() {
+    plane->AddRound();
+    GameController::Instance->isBuilding = false;
+    GameAction::BeginToBattle.Raise();
+    // The two-second countdown is no part of the battle being measured.
+    GameController::Instance->SetIsPause(false);
+  }
+};
+
+void BattleFrame(benchmark::State& state) {
+  const int monsters = int(state.range(0));
+  Battle b(1);
+  // One wave of sturdy elites released a frame apart, so the field stays full.
+  std::string ids;
+  for (int i = 0; i < monsters; ++i) ids += (i ? "," : "") + std::string("203");
+  b.plane->queues = {std::make_shared<MonsterQueue>(ids, b.plane->monsterPath, b.plane->monsterPar.get(), b.plane,
+                                                    "0", 1000.0f, 1.0f)};
+  b.plane->nowMonserQueue = -1;
+  b.StartWave();
+  for (int i = 0; i < monsters + 120; ++i) b.world.Step(kDt);
+  MonsterQueue* wave = b.plane->CurrentQueue();
+  auto rewind = [&] {
+    // Back to the start of the path, spread over its first segments, before any arrives.
+    int k = 0;
+    for (auto& r : wave->monsters)
+      if (MonsterPic* m = r.get()) {
+        m->nowPosIndex = k % 3;
+        m->time1 = float(k % 50) / 50.0f;
+        ++k;
+      }
+  };
+  rewind();
+  int frames = 0;
+  for (auto _ : state) {
+    b.world.Step(kDt);
+    if (++frames % 1200 == 0) {
+      state.PauseTiming();
+      rewind();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["monsters"] = double(wave->monsters.size());
+  state.counters["towers"] = double(b.towers.size());
+  state.counters["projectiles"] = double(GameController::Instance->EffectPool->childCount());
+}
+BENCHMARK(BattleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void WholeWave(benchmark::State& state) {
+  double simulated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto b = std::make_unique<Battle>(20);
+    b->plane->nowMonserQueue = 3;  // the next start plays the level's last wave
+    b->StartWave();
+    state.ResumeTiming();
+    int frames = 0;
+    while (!GameController::Instance->isPause() && frames < 60 * 600) {
+      b->world.Step(kDt);
+      ++frames;
+    }
+    simulated += frames * double(kDt);
+    state.PauseTiming();
+    b.reset();  // the world's teardown is not measured
+    state.ResumeTiming();
+  }
+  state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(WholeWave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
