@@ -68,73 +68,41 @@ void DataManager::GetDataBySteamAsset(std::string_view name, const std::function
   callBack(std::move(record));
 }
 
+template <class T, class MakeDefault>
+void DataManager::LoadRecord(std::string_view name, T& field, MakeDefault makeDefault) {
+  GetDataBySteamAsset<T>(name, [&](std::optional<T> data) {
+    if (data) {
+      field = std::move(*data);
+      field.RepairAfterLoad();
+      return;
+    }
+    field = T();
+    makeDefault(field);
+  });
+}
+
 void DataManager::CheckToSetData() {
-  GetDataBySteamAsset<PlayerData>("PlayerData", [this](std::optional<PlayerData> data) {
-    if (data) {
-      playerData = std::move(*data);
-      playerData.RepairAfterLoad();
-      return;
-    }
+  LoadRecord("PlayerData", playerData, [](PlayerData& p) {
     engine::World& world = engine::World::Current();
-    playerData = PlayerData();
-    playerData.playerID = world.device().uniqueIdentifier + std::to_string(GetCurrentUnixTimestampMillis());
-    playerData.power = 30;
+    p.playerID = world.device().uniqueIdentifier + std::to_string(GetCurrentUnixTimestampMillis());
+    p.power = 30;
     TDAnalyticsManager::instance().One_Power_Number(30);
-    playerData.isDebris = true;
-    playerData.AudioVolme = 1.0f;
-    playerData.MusicVolme = 1.0f;
-    playerData.isZhenDong = true;
-    playerData.Version = "";
-    playerData.AcitveTime = world.clock().LocalNow().ToGeneralString();
-    playerData.boxRewardLevelRecord = engine::IntDict<std::vector<bool>>{};
-    playerData.boxRewardLevelToId = engine::IntDict<std::vector<int>>{};
+    p.isDebris = true;
+    p.AudioVolme = 1.0f;
+    p.MusicVolme = 1.0f;
+    p.isZhenDong = true;
+    p.Version = "";
+    p.AcitveTime = world.clock().LocalNow().ToGeneralString();
+    p.boxRewardLevelRecord = engine::IntDict<std::vector<bool>>{};
+    p.boxRewardLevelToId = engine::IntDict<std::vector<int>>{};
   });
-  GetDataBySteamAsset<BagData>("BagData", [this](std::optional<BagData> data) {
-    if (data) {
-      bagData = std::move(*data);
-      bagData.RepairAfterLoad();
-      return;
-    }
-    bagData = BagData();
-    bagData.Init();
-  });
-  GetDataBySteamAsset<EndLessDate>("EndLessDate", [this](std::optional<EndLessDate> data) {
-    if (data) {
-      endLessDate = std::move(*data);
-      endLessDate.RepairAfterLoad();
-      return;
-    }
-    endLessDate = EndLessDate();
-    endLessDate.Init();
-  });
-  GetDataBySteamAsset<ContinueToChallengeDate>("ContinueToChallengeDate",
-                                               [this](std::optional<ContinueToChallengeDate> data) {
-                                                 if (data) {
-                                                   continueToChallengeDate = std::move(*data);
-                                                   continueToChallengeDate.RepairAfterLoad();
-                                                   return;
-                                                 }
-                                                 continueToChallengeDate = ContinueToChallengeDate();
-                                                 SaveContinueToChallengeDate(continueToChallengeDate);
-                                               });
-  GetDataBySteamAsset<BuryingPointDate>("BuryingPointDate", [this](std::optional<BuryingPointDate> data) {
-    if (data) {
-      buryingPointDate = std::move(*data);
-      buryingPointDate.RepairAfterLoad();
-      return;
-    }
-    buryingPointDate = BuryingPointDate();
-    SaveBuryingPointDate(buryingPointDate);
-  });
-  GetDataBySteamAsset<OtherGameData>("OtherGameData", [this](std::optional<OtherGameData> data) {
-    if (data) {
-      otherGameData = std::move(*data);
-      otherGameData.RepairAfterLoad();
-      return;
-    }
-    otherGameData = OtherGameData();
-    SaveOtherGameData(otherGameData);
-  });
+  LoadRecord("BagData", bagData, [](BagData& b) { b.Init(); });
+  LoadRecord("EndLessDate", endLessDate, [](EndLessDate& e) { e.Init(); });
+  // These three defaults are written at once; the others wait for the first save.
+  LoadRecord("ContinueToChallengeDate", continueToChallengeDate,
+             [this](ContinueToChallengeDate& c) { SaveContinueToChallengeDate(c); });
+  LoadRecord("BuryingPointDate", buryingPointDate, [this](BuryingPointDate& b) { SaveBuryingPointDate(b); });
+  LoadRecord("OtherGameData", otherGameData, [this](OtherGameData& o) { SaveOtherGameData(o); });
 }
 
 void DataManager::SaveData(bool /*isToSever*/) {

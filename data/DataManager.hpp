@@ -61,6 +61,9 @@ class DataManager : public engine::Component, public ExcelTables {
  private:
   void Init();
   void CheckToSetData();
+  // Loads one record into its field, or makes its default when it is missing or unreadable.
+  template <class T, class MakeDefault>
+  void LoadRecord(std::string_view name, T& field, MakeDefault makeDefault);
   template <class T>
   void GetDataBySteamAsset(std::string_view name, const std::function<void(std::optional<T>)>& callBack);
   void SaveEndLessData(const EndLessDate& data);
