@@ -23,7 +23,10 @@ void StartLoadPanel::OnCreate() {
     GameTrace::Note("start-up refused: broken tables");
     return;
   }
-  dm->getDataSuccess = [this] { LoadSceneAsync(); };
+  // The manager outlives the start scene; a late call must not reach a destroyed panel.
+  dm->getDataSuccess = [self = engine::Ref<StartLoadPanel>(this)] {
+    if (StartLoadPanel* panel = self.get()) panel->LoadSceneAsync();
+  };
   try {
     dm->GetAllData();
   } catch (const engine::StoreError& e) {

@@ -20,6 +20,7 @@
 #include "framework/UIManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
+#include "support/ui_hub.hpp"
 
 using testing_support::GameWorld;
 
@@ -86,6 +87,20 @@ TEST(StartUp, ReportsLoadingAndLoginAfterTheRootExistsAndTheFirstSave) {
   EXPECT_EQ(std::get<int>(sent[sent.size() - 2].properties.at("steps")), 20);
   EXPECT_EQ(std::get<std::string>(sent.back().properties.at("accountId")),
             DataManager::Instance()->playerData.playerID.value());
+}
+
+TEST(StartUp, ADataReadyCallAfterTheStartSceneIsGoneReachesNoLoadingPanel) {
+  GameWorld g;
+  g.Boot();
+  ASSERT_TRUE(testing_support::RunToHub(g.player));
+  g.player.Frame();  // the start scene's objects are gone for good
+  ASSERT_TRUE(g.world.FindObjectsOfType<StartLoadPanel>(true).empty());
+  auto readyCount = [] { return std::count(GameTrace::Lines().begin(), GameTrace::Lines().end(), "data ready"); };
+  const auto before = readyCount();
+  // A cloud-save answer arriving late calls the data-ready callback again.
+  DataManager::Instance()->OnInitToSever("{\"code\":500}");
+  EXPECT_EQ(readyCount(), before);
+  EXPECT_TRUE(GameManager::Instance->gameObject().activeSelf());
 }
 
 // The loading routine sums scaled frame time at each end of frame: 0.6 s at least, then only
