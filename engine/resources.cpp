@@ -7,6 +7,11 @@ std::string LastPart(std::string_view path) {
   auto slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
+
+template <class T>
+void Keep(std::unique_ptr<T>& old, std::vector<std::shared_ptr<const void>>& replaced) {
+  if (old) replaced.push_back(std::shared_ptr<const void>(std::move(old)));
+}
 }  // namespace
 
 void Resources::Count(std::string_view path) const {
@@ -27,7 +32,9 @@ void Resources::RegisterTemplate(std::string path, Builder build) {
   t->name = LastPart(path);
   t->path = path;
   t->build = std::move(build);
-  templates_[std::move(path)] = std::move(t);
+  auto& slot = templates_[std::move(path)];
+  Keep(slot, replaced_);
+  slot = std::move(t);
 }
 
 const Template* Resources::LoadTemplate(std::string_view path) const {
@@ -40,7 +47,9 @@ void Resources::RegisterSprite(std::string path) {
   auto s = std::make_unique<Sprite>();
   s->name = LastPart(path);
   s->path = path;
-  sprites_[std::move(path)] = std::move(s);
+  auto& slot = sprites_[std::move(path)];
+  Keep(slot, replaced_);
+  slot = std::move(s);
 }
 
 const Sprite* Resources::LoadSprite(std::string_view path) const {
@@ -57,7 +66,9 @@ void Resources::RegisterSpriteSheet(std::string path, const std::vector<std::str
     s->path = path + "/" + n;
     sheet.push_back(std::move(s));
   }
-  sheets_[std::move(path)] = std::move(sheet);
+  auto& slot = sheets_[std::move(path)];
+  for (auto& old : slot) Keep(old, replaced_);
+  slot = std::move(sheet);
 }
 
 std::vector<const Sprite*> Resources::LoadAllSprites(std::string_view sheetPath) const {
@@ -73,7 +84,9 @@ void Resources::RegisterClip(std::string path, float lengthSeconds) {
   auto c = std::make_unique<AudioClip>();
   c->name = LastPart(path);
   c->length = lengthSeconds;
-  clips_[std::move(path)] = std::move(c);
+  auto& slot = clips_[std::move(path)];
+  Keep(slot, replaced_);
+  slot = std::move(c);
 }
 
 const AudioClip* Resources::LoadClip(std::string_view path) const {
@@ -85,7 +98,9 @@ const AudioClip* Resources::LoadClip(std::string_view path) const {
 void Resources::RegisterRuntimeAnimatorController(std::string path) {
   auto c = std::make_unique<RuntimeAnimatorController>();
   c->name = LastPart(path);
-  controllers_[std::move(path)] = std::move(c);
+  auto& slot = controllers_[std::move(path)];
+  Keep(slot, replaced_);
+  slot = std::move(c);
 }
 
 const RuntimeAnimatorController* Resources::LoadRuntimeAnimatorController(std::string_view path) const {

@@ -67,6 +67,8 @@ class Resources {
   std::map<std::string, std::unique_ptr<RuntimeAnimatorController>, std::less<>> controllers_;
   std::map<std::string, std::string, std::less<>> texts_;
   mutable std::map<std::string, int, std::less<>> loads_;
+  // Assets a later registration of their path replaced: whoever loaded them may still hold them.
+  std::vector<std::shared_ptr<const void>> replaced_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,42 @@ TEST_F(WorldTest, InstantiateRunsCreationAfterTheWholeTreeIsBuiltParentFirstAndN
   // The inactive child is created inside its first activation.
   box->transform().Find("off")->gameObject().SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"off:create", "off:enable"}));
+}
+
+// Factories and audio sources keep what they loaded; registering the path again must not pull
+// it away from under them.
+TEST_F(WorldTest, AssetsLoadedBeforeTheirPathIsRegisteredAgainStayUsable) {
+  Resources& res = world.resources();
+  auto firstBuild = std::make_shared<int>(0);
+  res.RegisterTemplate("Prefabs/Tip",
+                       [firstBuild](GameObject& root) { root.world().CreateObject("old", &root.transform()); });
+  res.RegisterSprite("Pictures/coin");
+  res.RegisterSpriteSheet("Pictures/Icons", {"gem"});
+  res.RegisterClip("AudioSource/hit", 0.5f);
+  res.RegisterRuntimeAnimatorController("Animator/run");
+  const Template* tip = res.LoadTemplate("Prefabs/Tip");
+  const Sprite* coin = res.LoadSprite("Pictures/coin");
+  const Sprite* gem = res.LoadAllSprites("Pictures/Icons").front();
+  const AudioClip* hit = res.LoadClip("AudioSource/hit");
+  const RuntimeAnimatorController* run = res.LoadRuntimeAnimatorController("Animator/run");
+
+  res.RegisterTemplate("Prefabs/Tip", [](GameObject& root) { root.world().CreateObject("new", &root.transform()); });
+  res.RegisterSprite("Pictures/coin");
+  res.RegisterSpriteSheet("Pictures/Icons", {"gem"});
+  res.RegisterClip("AudioSource/hit", 2.0f);
+  res.RegisterRuntimeAnimatorController("Animator/run");
+
+  EXPECT_EQ(firstBuild.use_count(), 2) << "the first template was freed";
+  GameObject* copy = world.Instantiate(*tip);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->transform().Find("old"), nullptr);
+  EXPECT_EQ(coin->name, "coin");
+  EXPECT_EQ(gem->name, "gem");
+  EXPECT_EQ(hit->length, 0.5f);
+  EXPECT_EQ(run->name, "run");
+  // New loads get what was registered last.
+  EXPECT_NE(world.Instantiate(*res.LoadTemplate("Prefabs/Tip"))->transform().Find("new"), nullptr);
+  EXPECT_EQ(res.LoadClip("AudioSource/hit")->length, 2.0f);
 }
 
 TEST_F(WorldTest, InactiveObjectsAndDisabledComponentsGetNoCallbacks) {
