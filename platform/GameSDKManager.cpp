@@ -1,6 +1,7 @@
 #include "platform/GameSDKManager.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
@@ -85,5 +86,7 @@ void GameSDKManager::OnHide() {
 }
 
 int GameSDKManager::GetSubSeconds(engine::DateTime startTimer, engine::DateTime endTimer) {
-  return int(std::trunc(std::abs(endTimer.TotalSecondsSince(startTimer))));
+  // A stamp from a damaged record can lie centuries away; an int holds about 68 years.
+  const double seconds = std::trunc(std::abs(endTimer.TotalSecondsSince(startTimer)));
+  return seconds >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(seconds);
 }

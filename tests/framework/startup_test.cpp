@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "framework/RedPointSystem.hpp"
 #include "framework/StartLoadPanel.hpp"
 #include "framework/UIManager.hpp"
+#include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/ui_hub.hpp"
@@ -199,6 +201,29 @@ TEST(StartUp, PauseIsShowAndResumeIsHide) {
   EXPECT_EQ(names, (std::vector<std::string>{"GameShow", "GameHide", "BagLockTowers", "BagTowersLevel"}));
   EXPECT_FLOAT_EQ(std::get<float>(sent[1].properties.at("time")), 42.0f);
   EXPECT_EQ(TDAnalyticsManager::instance().timedEvents, (std::vector<std::string>{"GameHide"}));
+}
+
+TEST(StartUp, BackgroundSecondsAreWholeWithoutSignAndAFarStampStaysWithinAnInt) {
+  const engine::DateTime t0 = testing_support::TestNow();
+  struct Case {
+    engine::DateTime start, end;
+    int seconds;
+  };
+  for (const Case& c : {Case{t0, t0.AddSeconds(1.9), 1}, Case{t0.AddSeconds(150), t0, 150},
+                        Case{engine::DateTime::MinValue(), engine::DateTime::MaxValue(), INT_MAX},
+                        Case{engine::DateTime::MaxValue(), engine::DateTime::MinValue(), INT_MAX}})
+    EXPECT_EQ(GameSDKManager::GetSubSeconds(c.start, c.end), c.seconds) << c.start.ToGeneralString();
+
+  // A damaged record's stamp from the year 1 still reports a time that is not negative.
+  GameWorld g;
+  g.Boot();
+  DataManager::Instance()->buryingPointDate.GameShow = "0001/1/1 0:00:00";
+  auto& sent = TDAnalyticsManager::instance().sent;
+  sent.clear();
+  g.world.SetApplicationPaused(false);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front().name, "GameHide");
+  EXPECT_FLOAT_EQ(std::get<float>(sent.front().properties.at("time")), float(INT_MAX));
 }
 
 TEST(StartUp, EffectPoolFollowsPauseAndGameOver) {
