@@ -1,5 +1,6 @@
 #include "framework/GameController.hpp"
 
+#include "battle/EffectManger.hpp"
 #include "board/TowerBuilder.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"
@@ -35,15 +36,28 @@ void GameController::Init() {
 
 void GameController::SetIsPause(bool value) {
   m_Pause = value;
-  ApplyEffectPoolRule();
+  ApplyEffectPoolRule(false);
 }
 
 void GameController::SetGameover(bool value) {
   m_gameover = value;
-  ApplyEffectPoolRule();
+  ApplyEffectPoolRule(true);
 }
 
-void GameController::ApplyEffectPoolRule() {
+void GameController::ApplyEffectPoolRule(bool gameoverSet) {
+  engine::Transform* pool = EffectPool.get();
+  EffectManger* layers = EffectManger::instance.get();
   // After game over the effects stay hidden whatever the pause says.
-  if (engine::Transform* pool = EffectPool.get()) pool->gameObject().SetActive(!m_gameover && !m_Pause);
+  if (m_gameover) {
+    if (pool) pool->gameObject().SetActive(false);
+    if (layers) layers->Hide();
+    return;
+  }
+  if (pool) pool->gameObject().SetActive(!m_Pause);
+  if (!layers) return;
+  // Leaving game over shows the layers even while paused; only the pool waits for the pause.
+  if (gameoverSet || !m_Pause)
+    layers->Show();
+  else
+    layers->Hide();
 }

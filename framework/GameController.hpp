@@ -55,7 +55,8 @@ class GameController : public engine::Component {
   static void ResetStatics() { Instance = nullptr; }
 
  private:
-  void ApplyEffectPoolRule();
+  // gameoverSet: the game-over flag was set, not the pause.
+  void ApplyEffectPoolRule(bool gameoverSet);
   bool m_Pause = false;
   bool m_gameover = false;
 };
