@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "battle/Bullect.hpp"
+#include "battle/Effect.hpp"
+#include "battle/HitAudioSource.hpp"
 #include "battle/HybridizeTowerPeosonalProperty.hpp"
 #include "battle/MonsterPic.hpp"
 #include "battle/Tower.hpp"
 #include "battle/TowerPersonalProperty.hpp"
 #include "board/DesertBattlePlane.hpp"
 #include "engine/animator.hpp"
+#include "engine/audio.hpp"
 #include "engine/physics2d.hpp"
 #include "engine/resources.hpp"
 #include "engine/skeleton.hpp"
+#include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
 
@@ -77,12 +81,75 @@ void BuildTower(engine::GameObject& root, const TowerKind& kind) {
   root.world().CreateObject("tower", &root.transform());
 }
 
-void BuildBullect(engine::GameObject& root) {
+// The projectile class a tower kind's templates carry.
+enum class BullectKind { Plain, Fish, Humble, Watermelon, Spine, TangYi };
+
+BullectKind BullectKindOf(const std::string& prefabPath) {
+  if (prefabPath == "KaoYu") return BullectKind::Fish;
+  if (prefabPath == "HanBao") return BullectKind::Humble;
+  if (prefabPath == "XiGua") return BullectKind::Watermelon;
+  if (prefabPath == "TangHuLu") return BullectKind::Spine;
+  if (prefabPath == "TangYiDaPao") return BullectKind::TangYi;
+  return BullectKind::Plain;
+}
+
+void BuildBullect(engine::GameObject& root, BullectKind kind) {
+  engine::World& w = root.world();
   auto& circle = root.AddComponent<engine::CircleCollider2D>();
   circle.radius = 20;
   circle.isTrigger = true;
-  root.AddComponent<Bullect>();
-  root.world().CreateObject("Bullect", &root.transform());
+  Bullect* b = nullptr;
+  switch (kind) {
+    case BullectKind::Plain: b = &root.AddComponent<Bullect>(); break;
+    case BullectKind::Fish: b = &root.AddComponent<FishBullect>(); break;
+    case BullectKind::Humble: b = &root.AddComponent<HumbleBullect>(); break;
+    case BullectKind::Watermelon: b = &root.AddComponent<WatermelonBullect>(); break;
+    case BullectKind::Spine: b = &root.AddComponent<SpineBullet>(); break;
+    case BullectKind::TangYi: b = &root.AddComponent<TangYiBullect>(); break;
+  }
+  b->isHitEffect = true;
+  if (kind == BullectKind::TangYi) b->type = 1;
+  w.CreateObject("Bullect", &root.transform());
+  if (kind == BullectKind::Spine) {
+    // The skeleton picture that SpineRote keeps turned.
+    engine::GameObject& spine = w.CreateObject("Spine", &root.transform());
+    w.CreateObject("Rote", &spine.transform());
+    b->isNotRotation = true;
+  }
+}
+
+// A one-shot effect: a skeleton that plays its animation once, and then the object is gone.
+void BuildEffect(engine::GameObject& root, const std::shared_ptr<const engine::SkeletonData>& data) {
+  engine::GameObject& spine = root.world().CreateObject("Spine", &root.transform());
+  spine.AddComponent<engine::SkeletonGraphic>().SetSkeletonData(data);
+  root.AddComponent<Effect>().playing = {"animation"};
+}
+
+std::shared_ptr<const engine::SkeletonData> OneShotSkeleton(const std::string& name, float seconds) {
+  auto data = std::make_shared<engine::SkeletonData>(name);
+  data->AddAnimation("animation", seconds);
+  return data;
+}
+
+void BuildShellBullect(engine::GameObject& root) {
+  engine::World& w = root.world();
+  // The picture that turns first; the flame shown once tracking starts.
+  w.CreateObject("Shell", &root.transform());
+  w.CreateObject("Fire", &root.transform()).SetActive(false);
+}
+
+void BuildHpBar(engine::GameObject& root) {
+  engine::GameObject& fill = root.world().CreateObject("hp", &root.transform());
+  engine::RectOf(fill).SetSizeDelta({80, 10});
+  fill.AddComponent<engine::Image>().type = engine::Image::Type::Filled;
+}
+
+void BuildHitHpBar(engine::GameObject& root) {
+  engine::RectOf(root).SetSizeDelta({160, 50});
+  auto& text = root.AddComponent<engine::Text>();
+  text.fontSize = 30;
+  text.wrap = false;
+  text.raycastTarget = false;
 }
 
 void BuildMonsterPic(engine::GameObject& root) {
@@ -130,13 +197,36 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
 
 void RegisterBattleTemplates(engine::Resources& res) {
   const std::string game = kGame;
+  std::shared_ptr<const engine::SkeletonData> hit = OneShotSkeleton("HitEffect", 0.5f);
   for (const TowerKind& kind : TowerKinds()) {
     for (int level = kind.firstLevel; level <= kind.lastLevel; ++level) {
       res.RegisterTemplate(game + fmt::format("Tower/{0}/TowerSet/{1}", kind.prefabPath, level),
                            [kind](engine::GameObject& root) { BuildTower(root, kind); });
-      res.RegisterTemplate(game + fmt::format("Tower/{0}/Bullect/{1}", kind.prefabPath, level), BuildBullect);
+      const BullectKind bullect = BullectKindOf(kind.prefabPath);
+      res.RegisterTemplate(game + fmt::format("Tower/{0}/Bullect/{1}", kind.prefabPath, level),
+                           [bullect](engine::GameObject& root) { BuildBullect(root, bullect); });
+      res.RegisterTemplate(game + fmt::format("Tower/{0}/Effect/{1}", kind.prefabPath, level),
+                           [hit](engine::GameObject& root) { BuildEffect(root, hit); });
     }
   }
+  res.RegisterTemplate(game + "HitAudioSource", [](engine::GameObject& root) {
+    root.AddComponent<engine::AudioSource>();
+    root.AddComponent<HitAudioSource>();
+  });
+  for (int quality = 1; quality <= 5; ++quality)
+    res.RegisterTemplate(game + fmt::format("Tuowei/TouWie{}", quality), [](engine::GameObject&) {});
+  for (const char* trail : {"Tuowei/TouWieFish", "Tuowei/TouWieHumble", "Tuowei/TouWieWatermelon"})
+    res.RegisterTemplate(game + trail, [](engine::GameObject&) {});
+  res.RegisterTemplate(game + "Effect/TnagYiDaoPao", [hit](engine::GameObject& root) { BuildEffect(root, hit); });
+  res.RegisterTemplate(game + "TowerAtkEffect/ShellBullect", BuildShellBullect);
+  std::shared_ptr<const engine::SkeletonData> boom = OneShotSkeleton("ShellBoom", 2.0f);
+  res.RegisterTemplate(game + "TowerAtkEffect/ShellBoom", [boom](engine::GameObject& root) {
+    auto& skeleton = root.AddComponent<engine::SkeletonAnimation>();
+    skeleton.SetSkeletonData(boom);
+    skeleton.SetAnimation(0, "animation", false);
+  });
+  res.RegisterTemplate(game + "HpBar", BuildHpBar);
+  res.RegisterTemplate(game + "HitHpBar", BuildHitHpBar);
   res.RegisterTemplate(game + "Effect/UpBuff", [](engine::GameObject&) {});
 
   res.RegisterTemplate(game + "MonsterPic", BuildMonsterPic);

@@ -5,53 +5,112 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/HitAudioSource.hpp"
 #include "battle/MonsterPic.hpp"
+#include "framework/AudioSourceManager.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
 
 namespace {
-// Truncates toward zero, keeping out-of-range values at the ends of the int range.
-int TruncToInt(float v) {
+
+// A one-shot sound object for the clip, at a place when one is given.
+void PlayOnce(const engine::AudioClip* clip, const engine::Transform* at) {
+  GameController* gc = GameController::Instance;
+  engine::GameObject* go = gc ? gc->GetGameObjectResource("HitAudioSource") : nullptr;
+  if (!go) return;
+  HitAudioSource* one = go->GetComponent<HitAudioSource>();
+  if (!one) one = &go->AddComponent<HitAudioSource>();
+  one->InitClip(clip);
+  if (at) go->transform().SetPosition(at->position());
+}
+
+}  // namespace
+
+int Bullect::HitValue(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
   if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
   return int(v);
 }
-int64_t TruncToInt64(float v) {
+
+int64_t Bullect::MeterValue(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 9.2233720e18f) return std::numeric_limits<int64_t>::max();
   if (v <= -9.2233720e18f) return std::numeric_limits<int64_t>::min();
   return int64_t(v);
 }
-}  // namespace
 
 void Bullect::OnCreate() {
   isOne = false;
   BullectImage = transform().Find("Bullect");
+  engine::AudioSource& s = gameObject().AddComponent<engine::AudioSource>();
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->audioSourceManager) s.volume = gm->audioSourceManager->GetVolume();
+  GameController* gc = GameController::Instance;
+  s.clip = audioClip ? audioClip : (gc ? gc->GetAudioClip("6普通装备普攻音效") : nullptr);
+  source = &s;
+  PlayOnce(s.clip, nullptr);
 }
 
-// The trail by quality lands with the projectile family; a projectile flies the same without one.
-void Bullect::SetTuoWei(int /*TuoWeiQu*/) {}
+void Bullect::SetTuoWei(int TuoWeiQu) {
+  if (isNotTuoWei) return;
+  SetNamedTuoWei(fmt::format("Tuowei/TouWie{}", TuoWeiQu).c_str());
+}
 
-void Bullect::OnUpdate() {
+void Bullect::SetNamedTuoWei(const char* templateName) {
   GameController* gc = GameController::Instance;
   if (!gc) return;
+  // A missing trail is logged by the factory; the projectile flies the same without one.
+  if (engine::GameObject* trail = gc->GetGameObjectResource(templateName, &transform()))
+    trail->transform().SetLocalPosition({0, 0, 0});
+}
+
+void FishBullect::SetTuoWei(int) { SetNamedTuoWei("Tuowei/TouWieFish"); }
+void HumbleBullect::SetTuoWei(int) { SetNamedTuoWei("Tuowei/TouWieHumble"); }
+void WatermelonBullect::SetTuoWei(int) { SetNamedTuoWei("Tuowei/TouWieWatermelon"); }
+
+bool Bullect::StepGuards() {
+  GameController* gc = GameController::Instance;
+  if (!gc) return false;
   if (gc->gameover()) DestoryBullect();
-  if (gc->isPause()) return;
+  if (gc->isPause()) return false;
   engine::Transform* target = targetTrans.get();
+  // A projectile never changes its target: without it, it is spent.
   if (gc->isBuilding || !target || !target->gameObject().activeInHierarchy()) {
     DestoryBullect();
-    return;
+    return false;
   }
-  if (handedBack_) return;
-  const float step = gameObject().world().time().deltaTime * float(moveSpeed) * gc->gameSpeed;
-  const engine::Vec3 aim = target->position();
-  // Within one step it lands exactly on the target, so the contact cannot be missed.
-  transform().SetPosition(engine::MoveTowards(transform().position(), aim, step));
-  float angle = engine::Angle(transform().right(), aim - transform().position());
+  return !handedBack_;
+}
+
+void Bullect::MoveToTarget() {
+  const float gameSpeed = GameController::Instance->gameSpeed;
+  const float step = gameObject().world().time().deltaTime * float(moveSpeed) * gameSpeed;
+  // Within one step it lands exactly on the target, so the contact cannot be missed; z follows.
+  transform().SetPosition(engine::MoveTowards(transform().position(), targetTrans->position(), step));
+}
+
+void Bullect::SpinImage() {
+  if (isNotRotation) return;
+  if (engine::Transform* image = BullectImage.get()) image->RotateZ(GameController::Instance->gameSpeed * 6.0f);
+}
+
+void Bullect::OnUpdate() {
+  if (!StepGuards()) return;
+  MoveToTarget();
+  const float angle = engine::Angle(transform().right(), targetTrans->position() - transform().position());
   if (angle > 15.0f) transform().SetRotationZ(angle);
-  if (!isNotRotation)
-    if (engine::Transform* image = BullectImage.get()) image->RotateZ(gc->gameSpeed * 6.0f);
+  SpinImage();
+}
+
+void SpineBullet::OnUpdate() {
+  if (!StepGuards()) return;
+  MoveToTarget();
+  const engine::Vec3 toTarget = targetTrans->position() - transform().position();
+  if (engine::Angle(transform().right(), toTarget) > 15.0f && toTarget.Magnitude() > 200.0f)
+    transform().SetRight(-toTarget);
+  SpinImage();
 }
 
 void Bullect::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -60,11 +119,25 @@ void Bullect::OnTriggerEnter2D(engine::Collider2D& other) {
   if (&hit.transform() != targetTrans.get()) return;  // it passes through every other monster
   MonsterPic* monster = hit.GetComponent<MonsterPic>();
   if (monster && !isOne) {
-    monster->HitWhitBuffId(TruncToInt(attackValue), buffsId);
-    GameAction::TranslateHit.Raise(towerType, TruncToInt64(attackValue));
+    if (isHitEffect) CreateEffect();
+    if (hitClip) PlayOnce(hitClip, &hit.transform());
+    monster->HitWhitBuffId(HitValue(attackValue), buffsId);
+    GameAction::TranslateHit.Raise(towerType, MeterValue(attackValue));
     isOne = true;
+    if (type == 1)
+      if (GameController* gc = GameController::Instance)
+        if (engine::GameObject* fx = gc->GetGameObjectResource("Effect/TnagYiDaoPao", &hit.transform()))
+          fx->transform().SetLocalPosition({-50, 50, 0});
   }
   DestoryBullect();
+}
+
+void Bullect::CreateEffect() {
+  GameController* gc = GameController::Instance;
+  if (!gc) return;
+  engine::GameObject* fx = gc->GetGameObjectResource(path + fmt::format("Effect/{}", towerLevel), gc->EffectPool.get());
+  if (!fx) return;
+  if (engine::Transform* target = targetTrans.get()) fx->transform().SetPosition(target->position());
 }
 
 void Bullect::DestoryBullect() {
@@ -73,7 +146,7 @@ void Bullect::DestoryBullect() {
   targetTrans = nullptr;
   gameObject().SetActive(false);
   if (GameController* gc = GameController::Instance)
-    gc->PushGameObjectToFactory(path + fmt::format("Bullect/{0}", towerLevel), &gameObject());
+    gc->PushGameObjectToFactory(path + fmt::format("Bullect/{}", towerLevel), &gameObject());
   else
     gameObject().world().Destroy(&gameObject());
 }
