@@ -7,6 +7,7 @@
 
 #include "battle/Buff.hpp"
 #include "battle/BuffManager.hpp"
+#include "battle/HpBar.hpp"
 #include "battle/MonsterQueue.hpp"
 #include "board/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
@@ -75,7 +76,18 @@ void MonsterPic::Init(const MonsterExcelItem& row, std::shared_ptr<const Path> w
       look->transform().SetSiblingIndex(0);
     }
   }
-  // The health bar joins with the end point and hit effects.
+  if (!hpBar && plane)
+    if (GameController* gc = GameController::Instance)
+      if (engine::GameObject* bar = gc->GetGameObjectResource("HpBar", plane->hpBarPar.get())) {
+        HpBar& b = bar->AddComponent<HpBar>();
+        b.Init(this);
+        b.UpdateMove();
+        hpBar = &b;
+      }
+  if (HpBar* b = hpBar.get()) {
+    auto q = myQueue.lock();
+    b->Show(ClampToInt(double((q ? q->MosterHpRate : 1.0f) * float(hp))));
+  }
 }
 
 void MonsterPic::SetBossTeZheng() {
@@ -119,6 +131,8 @@ void MonsterPic::UpdateMove() {
       if (std::find(ibuffs.begin(), ibuffs.end(), b) != ibuffs.end()) b->Update();
   }
 
+  if (HpBar* b = hpBar.get()) b->UpdateMove();
+
   const Path& points = *path;
   const int count = int(points.size());
   if (nowPosIndex >= count - 1) return;  // already at the end, waiting for removal
@@ -155,7 +169,7 @@ void MonsterPic::QueueForRemoval() {
 
 void MonsterPic::Damage(int d) {
   hp = ClampToInt(double(hp) - double(d));
-  // The health bar follows with the end point and hit effects.
+  if (HpBar* b = hpBar.get()) b->UpdateUI(hp);
   if (hp <= 0) {
     isIdle = true;
     QueueForRemoval();
@@ -215,7 +229,7 @@ void MonsterPic::MonsetGetABuffWithVlaue(int v, int value) {
 }
 
 void MonsterPic::Des() {
-  // The health bar goes with it once health bars exist.
+  if (HpBar* b = hpBar.get()) b->gameObject().world().Destroy(&b->gameObject());
   const std::vector<std::shared_ptr<IbuffBase>> held = ibuffs;
   for (const auto& b : held) b->ABuffRemoveMonster();
   if (!isReachEnd) {

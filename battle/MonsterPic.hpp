@@ -11,6 +11,7 @@
 #include "engine/world.hpp"
 
 class Buff;
+class HpBar;
 class MonsterQueue;
 class DesertBattlePlane;
 
@@ -34,6 +35,7 @@ class MonsterPic : public engine::Component {
   std::weak_ptr<MonsterQueue> myQueue;
   bool isIdle = false;
   bool isReachEnd = false;
+  engine::Ref<HpBar> hpBar;
   std::vector<std::shared_ptr<IbuffBase>> ibuffs;
   std::vector<std::shared_ptr<IbuffBase>> remBuffs;
   float finllayHitRatio = 1;

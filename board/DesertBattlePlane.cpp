@@ -7,10 +7,14 @@
 #include "battle/Buff.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/DuckQueueManger.hpp"
+#include "battle/EffectManger.hpp"
+#include "battle/FinallyPoint.hpp"
+#include "battle/HitHpBarFly.hpp"
 #include "battle/MonsterPic.hpp"
 #include "battle/MonsterQueue.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "engine/ui_graphic.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
@@ -55,7 +59,7 @@ void DesertBattlePlane::SetIsPasue(bool value) {
 }
 
 void DesertBattlePlane::InitPanel() {
-  hitText.clear();
+  DropHitText();
   auto find = [this](const char* childPath) -> engine::Transform* {
     engine::Transform* t = transform().Find(childPath);
     if (!t) engine::log::Error("DesertBattlePlane: the battle screen has no \"{}\"", childPath);
@@ -71,6 +75,15 @@ void DesertBattlePlane::InitPanel() {
   if (!bm) bm = &gameObject().AddComponent<BuffManager>();
   bm->Init(this);
   buffManager = bm;
+  if (engine::Transform* end = find("ShakeParent/FinallyPoint")) {
+    FinallyPoint* fp = end->gameObject().GetComponent<FinallyPoint>();
+    if (!fp) fp = &end->gameObject().AddComponent<FinallyPoint>();
+    finallyPoint = fp;
+  }
+  EffectManger* em = GetComponent<EffectManger>();
+  if (!em) em = &gameObject().AddComponent<EffectManger>();
+  em->Init(this);
+  effectManger = em;
   SetIsPasue(true);
   gameObject().SetActive(false);
 }
@@ -154,8 +167,8 @@ void DesertBattlePlane::ClearFowardMonster() {
   roundOverWave_ = -1;
   if (BuffManager* bm = buffManager.get()) bm->Claer();
   playerExp = 0;
-  hitText.clear();
-  finallyPointHits.clear();
+  DropHitText();
+  if (FinallyPoint* fp = finallyPoint.get()) fp->Init(this);
   if (GameController* gc = GameController::Instance) {
     gc->isAddEXP = false;
     gc->gameSpeed = 1;
@@ -171,6 +184,7 @@ void DesertBattlePlane::AddRound() {
     for (engine::Transform* child : left) child->gameObject().world().Destroy(&child->gameObject());
   }
   if (DuckQueueManger::instance) DuckQueueManger::instance->ClearBullect();
+  if (EffectManger* em = effectManger.get()) em->Des();
 }
 
 engine::Routine DesertBattlePlane::WaitTwoMin() {
@@ -225,25 +239,77 @@ MonsterPic* DesertBattlePlane::GetMonsterWithDivision(MonsterPic* monster, int v
   return q ? q->GetMonsterWithDivision(monster, v) : nullptr;
 }
 
-// The end point takes these over when it joins the battle screen.
-void DesertBattlePlane::FinallyPointHit(int quality) { finallyPointHits.push_back(quality); }
+void DesertBattlePlane::FinallyPointHit(int quality) {
+  if (FinallyPoint* fp = finallyPoint.get()) fp->HitAValue(quality);
+}
+
+void DesertBattlePlane::SetHp(int hp) {
+  if (FinallyPoint* fp = finallyPoint.get()) fp->SetHp(hp);
+}
+
+void DesertBattlePlane::AgainLivingEnter() {
+  SetIsPasue(true);
+  againLivingEnters += 1;
+}
+
+void DesertBattlePlane::ShowEndPlane() {
+  SetIsPasue(true);
+  endPlanePassRounds.push_back(nowMonserQueue);
+}
 
 void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster) {
-  hitText.push_back({value, 0, monster ? monster->gameObject().id() : 0, fmt::format("{0}", -int64_t(value))});
+  QueueHpText(value, monster, false, 0, fmt::format("{0}", -int64_t(value)));
 }
 
 void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster, int type) {
-  hitText.push_back({value, type, monster ? monster->gameObject().id() : 0, fmt::format("-{0}", value)});
+  QueueHpText(value, monster, true, type, fmt::format("-{0}", value));
+}
+
+void DesertBattlePlane::QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text) {
+  HpTextCommend number{value, type, monster ? monster->gameObject().id() : 0, text, nullptr};
+  GameController* gc = GameController::Instance;
+  if (engine::GameObject* go = gc ? gc->GetGameObjectResource("HitHpBar", hitHpBarPar.get()) : nullptr) {
+    if (engine::Text* label = go->GetComponentInChildren<engine::Text>(true)) {
+      label->text = std::move(text);
+      if (typed) {
+        if (type == 3) {
+          label->color = engine::Color(1, 0, 0, 1);
+          label->fontSize += 10;
+        } else if (type == 1) {
+          label->color = engine::Color(0.3764706f, 1, 0.33333334f, 1);
+        } else if (type != 2) {
+          // The critical look; its colour cycling comes with the text's gradient effect.
+          label->fontSize += 10;
+        }
+      }
+    }
+    if (monster) go->transform().SetPosition(monster->transform().position());
+    HitHpBarFly* fly = go->GetComponent<HitHpBarFly>();
+    if (!fly) fly = &go->AddComponent<HitHpBarFly>();
+    fly->Init(monster, value);
+    number.fly = fly;
+  }
+  hitText.push_back(std::move(number));
+}
+
+void DesertBattlePlane::DropHitText() {
+  for (const HpTextCommend& waiting : hitText)
+    if (HitHpBarFly* fly = waiting.fly.get()) fly->gameObject().world().Destroy(&fly->gameObject());
+  hitText.clear();
 }
 
 void DesertBattlePlane::CreatHitText() {
   if (hitText.empty()) return;
+  HpTextCommend taken = hitText.front();
   hitText.pop_front();
-  if (hitText.size() > kMaxWaitingNumbers) hitText.clear();
-  // The offsets of the number's flight, which comes with the floating damage numbers.
+  if (hitText.size() > kMaxWaitingNumbers) DropHitText();
   engine::Random& random = engine::World::Current().random();
-  random.Range(-40, 40);
-  random.Range(-40, 40);
+  const int dx = random.Range(-40, 40);
+  const int dy = random.Range(-40, 40);
+  if (HitHpBarFly* fly = taken.fly.get()) {
+    fly->transform().SetPosition(fly->transform().position() + engine::Vec3{float(dx), float(dy), 0});
+    fly->Fly();
+  }
 }
 
 void DesertBattlePlane::AddExp(int exp) {
@@ -266,7 +332,7 @@ void DesertBattlePlane::TheRoundIsOver() {
   const bool last = nowMonserQueue + 1 == int(queues.size());
   if (!isEndLess) {
     SetIsPasue(true);
-    hitText.clear();
+    DropHitText();
     if (last) {
       roundOverWave_ = nowMonserQueue;
       engine::log::Info("关卡通关");
@@ -298,6 +364,7 @@ void DesertBattlePlane::TheRoundIsOver() {
 void DesertBattlePlane::ShowDargModelPanel() {
   // The round box, the coin flight and the reopened build phase come with the build phase.
   if (GameController* gc = GameController::Instance) gc->PlayEffectMusic("7金币掉落", 1);
+  if (EffectManger* em = effectManger.get()) em->Des();
 }
 
 void DesertBattlePlane::HalfWayHaveAbuff(Buff* buff) {

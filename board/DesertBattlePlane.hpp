@@ -1,8 +1,8 @@
 #pragma once
 // The battle screen: the monster path, the run's waves and their controller, the monster
-// queries of the towers, experience, the end of a wave and the queue of damage numbers.
-// The HUD, the buff strip, the end point, the effect layers and the result hand-over are
-// completed by the battle flow.
+// queries of the towers, experience, the end of a wave, the end point, the effect layers and
+// the queue of damage numbers. The HUD, the buff strip, the revive offer and the result panel
+// are completed by the battle flow.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,6 +16,9 @@
 
 class Buff;
 class BuffManager;
+class EffectManger;
+class FinallyPoint;
+class HitHpBarFly;
 class MonsterPic;
 class MonsterQueue;
 
@@ -28,6 +31,8 @@ class DesertBattlePlane : public BasePanel {
   engine::Ref<engine::Transform> hpBarPar;
   engine::Ref<engine::Transform> hitHpBarPar;
   engine::Ref<BuffManager> buffManager;
+  engine::Ref<FinallyPoint> finallyPoint;
+  engine::Ref<EffectManger> effectManger;
   bool isEndLess = false;
   std::vector<std::shared_ptr<MonsterQueue>> queues;
   int nowMonserQueue = -1;
@@ -45,10 +50,14 @@ class DesertBattlePlane : public BasePanel {
     int type;  // 0 for the plain number
     engine::ObjectId monster;
     std::string text;
+    engine::Ref<HitHpBarFly> fly{};  // the hidden number, shown when its turn comes
   };
   std::deque<HpTextCommend> hitText;
-  // Arrivals at the end point, by monster quality, until the end point takes them itself.
-  std::vector<int> finallyPointHits;
+
+  // Until the revive offer and the result panel are built, what was asked of them: how often
+  // the revive was offered, and the waves passed of every lost run shown.
+  int againLivingEnters = 0;
+  std::vector<int> endPlanePassRounds;
 
   void InitPanel() override;
   void EnterPanel() override;
@@ -67,6 +76,11 @@ class DesertBattlePlane : public BasePanel {
   MonsterPic* GetMonsterWithDivision(MonsterPic* monster, int v) const;
 
   void FinallyPointHit(int quality);
+  void SetHp(int hp);
+  // The revive offer (what its Enter does to the battle: the game is held).
+  void AgainLivingEnter();
+  // The run is lost: the game is held and the result panel shows the waves passed.
+  void ShowEndPlane();
   void EnqueueHpTextCommend(int value, MonsterPic* monster);
   void EnqueueHpTextCommend(int value, MonsterPic* monster, int type);
   void CreatHitText();
@@ -89,6 +103,9 @@ class DesertBattlePlane : public BasePanel {
   engine::Routine WaitTwoMin();
   std::shared_ptr<MonsterQueue> MakeWave(int sweepId, float hpRate);
   bool ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates);
+  void QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text);
+  // Drops the numbers still waiting; they are never shown.
+  void DropHitText();
   // The wave whose end was acted on, so a wave that keeps reporting its end ends once.
   int roundOverWave_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BuffManager.hpp"
+#include "battle/FinallyPoint.hpp"
 #include "battle/MonsterPic.hpp"
 #include "battle/MonsterQueue.hpp"
 #include "battle/TowerPersonalProperty.hpp"
@@ -38,7 +39,7 @@ TEST(BattleScenario, ShippedTowersKillTheFirstWaveOfLevelOneForExperience) {
   ASSERT_TRUE(b.player.RunUntil([&] { return b.plane->isPasueWithBuffPlane; }, 60 * 60));
   EXPECT_EQ(b.plane->playerLevel, 2);
   EXPECT_EQ(b.plane->playerExp, 8 * 15 - 115);
-  EXPECT_TRUE(b.plane->finallyPointHits.empty());
+  EXPECT_EQ(b.plane->finallyPoint->hp, 3);
   // Every kill was paid for in damage: the wave's health is 4 x 100 + 4 x 80.
   int64_t dealt = 0;
   for (int64_t h : hits) dealt += h < 0 ? -h : h;
@@ -57,11 +58,12 @@ TEST(BattleScenario, UndefendedMonstersReachTheEndAndGiveNoExperience) {
   b.OpenBattle(1, {1011});
   b.StartWave();
   ASSERT_TRUE(b.RunUntilWaveRuns());
-  ASSERT_TRUE(b.player.RunUntil([&] { return b.plane->finallyPointHits.size() == 8; }, 90 * 60));
+  // Three arrivals take the three hearts; the lost wave is rebuilt and the revive is offered.
+  ASSERT_TRUE(b.player.RunUntil([&] { return b.plane->againLivingEnters == 1; }, 90 * 60));
   b.player.Frames(2);
-  EXPECT_EQ(b.plane->finallyPointHits, std::vector<int>(8, 1));
+  EXPECT_EQ(b.plane->finallyPoint->hp, 0);
   EXPECT_EQ(b.plane->playerExp, 0);
-  EXPECT_TRUE(b.wave()->monsters.empty());
+  EXPECT_EQ(b.plane->nowMonserQueue, -1);
 }
 
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "battle/FinallyPoint.hpp"
 #include "battle/MonsterPic.hpp"
 #include "battle/MonsterQueue.hpp"
 #include "board/DesertBattlePlane.hpp"
@@ -231,7 +232,7 @@ TEST_F(Monster, TheLastSegmentBringsItToTheEndPointWhichTakesItsQualityAndGivesN
   m->time1 = 0.999f;
   Move(1);
   EXPECT_TRUE(m->isReachEnd);
-  EXPECT_EQ(b.plane->finallyPointHits, (std::vector<int>{1}));
+  EXPECT_EQ(b.plane->finallyPoint->hp, 2);
   ASSERT_EQ(b.wave()->remMonsters.size(), 1u);
   GameController::Instance->SetIsPause(false);
   GameController::Instance->isBuilding = false;
@@ -248,10 +249,15 @@ TEST_F(Monster, AKilledMonsterGivesItsExperienceAndLeavesItsDeathEffect) {
   b.player.Frame();
   EXPECT_EQ(b.plane->playerExp, 15);
   EXPECT_TRUE(b.wave()->monsters.empty());
-  ASSERT_EQ(b.plane->hitHpBarPar->childCount(), 1);
-  EXPECT_EQ(b.plane->hitHpBarPar->GetChild(0)->gameObject().name(), "MonsterDeathAnimator(Clone)");
+  // The layer also carries the hit's flying damage number.
+  auto deathEffects = [&] {
+    int n = 0;
+    for (engine::Transform* t : b.plane->hitHpBarPar->children()) n += t->gameObject().name() == "MonsterDeathAnimator(Clone)";
+    return n;
+  };
+  EXPECT_EQ(deathEffects(), 1);
   b.player.Seconds(1.1);
-  EXPECT_EQ(b.plane->hitHpBarPar->childCount(), 0);
+  EXPECT_EQ(deathEffects(), 0);
 }
 
 TEST_F(Monster, ABossIsTwiceAsBigWithThriceTheTriggerAndIsAnnounced) {
