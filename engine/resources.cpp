@@ -12,6 +12,14 @@ template <class T>
 void Keep(std::unique_ptr<T>& old, std::vector<std::shared_ptr<const void>>& replaced) {
   if (old) replaced.push_back(std::shared_ptr<const void>(std::move(old)));
 }
+
+template <class T>
+void Put(std::map<std::string, std::unique_ptr<T>, std::less<>>& assets, std::string path, std::unique_ptr<T> asset,
+         std::vector<std::shared_ptr<const void>>& replaced) {
+  auto& slot = assets[std::move(path)];
+  Keep(slot, replaced);
+  slot = std::move(asset);
+}
 }  // namespace
 
 void Resources::Count(std::string_view path) const {
@@ -32,9 +40,7 @@ void Resources::RegisterTemplate(std::string path, Builder build) {
   t->name = LastPart(path);
   t->path = path;
   t->build = std::move(build);
-  auto& slot = templates_[std::move(path)];
-  Keep(slot, replaced_);
-  slot = std::move(t);
+  Put(templates_, std::move(path), std::move(t), replaced_);
 }
 
 const Template* Resources::LoadTemplate(std::string_view path) const {
@@ -47,9 +53,7 @@ void Resources::RegisterSprite(std::string path) {
   auto s = std::make_unique<Sprite>();
   s->name = LastPart(path);
   s->path = path;
-  auto& slot = sprites_[std::move(path)];
-  Keep(slot, replaced_);
-  slot = std::move(s);
+  Put(sprites_, std::move(path), std::move(s), replaced_);
 }
 
 const Sprite* Resources::LoadSprite(std::string_view path) const {
@@ -84,9 +88,7 @@ void Resources::RegisterClip(std::string path, float lengthSeconds) {
   auto c = std::make_unique<AudioClip>();
   c->name = LastPart(path);
   c->length = lengthSeconds;
-  auto& slot = clips_[std::move(path)];
-  Keep(slot, replaced_);
-  slot = std::move(c);
+  Put(clips_, std::move(path), std::move(c), replaced_);
 }
 
 const AudioClip* Resources::LoadClip(std::string_view path) const {
@@ -98,9 +100,7 @@ const AudioClip* Resources::LoadClip(std::string_view path) const {
 void Resources::RegisterRuntimeAnimatorController(std::string path) {
   auto c = std::make_unique<RuntimeAnimatorController>();
   c->name = LastPart(path);
-  auto& slot = controllers_[std::move(path)];
-  Keep(slot, replaced_);
-  slot = std::move(c);
+  Put(controllers_, std::move(path), std::move(c), replaced_);
 }
 
 const RuntimeAnimatorController* Resources::LoadRuntimeAnimatorController(std::string_view path) const {
