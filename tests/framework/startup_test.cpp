@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "engine/audio.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
+#include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/RedPointSystem.hpp"
+#include "framework/Singleton.hpp"
 #include "framework/StartLoadPanel.hpp"
 #include "framework/UIManager.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -201,6 +204,29 @@ TEST(StartUp, PauseIsShowAndResumeIsHide) {
   EXPECT_EQ(names, (std::vector<std::string>{"GameShow", "GameHide", "BagLockTowers", "BagTowersLevel"}));
   EXPECT_FLOAT_EQ(std::get<float>(sent[1].properties.at("time")), 42.0f);
   EXPECT_EQ(TDAnalyticsManager::instance().timedEvents, (std::vector<std::string>{"GameHide"}));
+}
+
+TEST(StartUp, ServerTimeIsTheDeviceClockAnnouncedToItsListenersAndFillsOnlyAnEmptyFirstActivation) {
+  GameWorld g;
+  g.Boot();
+  PlayerData& player = DataManager::Instance()->playerData;
+  std::vector<engine::DateTime> heard;
+  GameAction::RefSeverTime.Add([&](const engine::DateTime& t) { heard.push_back(t); });
+  struct Case {
+    std::optional<std::string> stored;
+    std::string expected;  // after the second look at the clock
+  };
+  const engine::DateTime later = testing_support::TestNow().AddSeconds(90);
+  for (const Case& c : {Case{std::nullopt, later.ToGeneralString()}, Case{"", later.ToGeneralString()},
+                        Case{"2025/5/6 7:08:09", "2025/5/6 7:08:09"}}) {
+    heard.clear();
+    player.AcitveTime = c.stored;
+    g.clock->Set(later);
+    Singleton<GameSDKManager>::Instance().GetSeverTime();
+    EXPECT_EQ(GameManager::Instance->severTime, later);
+    EXPECT_EQ(heard, std::vector<engine::DateTime>{later});
+    EXPECT_EQ(player.AcitveTime, c.expected) << c.stored.value_or("(none)");
+  }
 }
 
 TEST(StartUp, BackgroundSecondsAreWholeWithoutSignAndAFarStampStaysWithinAnInt) {
