@@ -1,23 +1,28 @@
 // The battle at peak load through the whole game: 35 towers built by the tower builder from the
-// shipped tables on a 5 x 7 board, firing real projectiles at 200 monsters of a released wave;
-// and a whole shipped wave stepped headless from its start to its end.
+// shipped tables on a 5 x 7 board, firing real projectiles at 200 monsters of a released wave,
+// with or without 300 projectiles held in flight; and a whole shipped wave stepped headless from
+// its start to its end.
 //
 // The reference is /work/shared/bench/bare_td_kernel.cpp (flat arrays, brute force, no engine):
 // the least work a frame of a like load can do. Side by side on one machine (release builds,
 // g++ 12 -O2, a 2.6 GHz Xeon):
 //   bare kernel, 35 towers / 200 monsters / 300 shots     7.6 us a frame, 2200x real time at 60 Hz
-//   BattleFrame/200 (35 towers, 200 monsters and the
-//     10 to 20 projectiles the towers keep in flight)    ~73 us a frame,  ~230x real time at 60 Hz
-//   WholeWave (level 20's last wave, 35 towers)          ~1070 simulated seconds per wall second
-// The gap is the object model: every shot is an object made from its template and handed back,
-// every contact goes through the trigger step, every position is a transform in a tree under the
-// battle screen. Most of a frame is spent in transforms and the trigger step, not in the battle.
+//   BattleFrame/200/0 (35 towers, 200 monsters and the
+//     10 to 20 projectiles the towers keep in flight)   ~130 us a frame,  ~130x real time at 60 Hz
+//   BattleFrame/200/300 (the same, 300 in flight)       ~800 us a frame,   ~20x real time at 60 Hz
+//   WholeWave (level 20's last wave, 35 towers)          ~630 simulated seconds per wall second
+// The gap is the object model: every shot is an object made from its template with its sound
+// object, trail, hit effect and damage number, and handed back; every contact goes through the
+// trigger step; every position is a transform in a tree under the battle screen. With 300 shots
+// in flight most of a frame is the trigger step (each shot is a listening trigger crossing the
+// crowd) and transforms, not the battle itself.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/Bullect.hpp"
 #include "battle/MonsterPic.hpp"
 #include "battle/MonsterQueue.hpp"
 #include "battle/TowerPersonalProperty.hpp"
@@ -78,8 +83,44 @@ struct Battle {
   }
 };
 
+// Keeps this many projectiles in flight: those the towers fire, and more sent from far off at
+// the monsters in turn, so every frame has its share of arrivals, contacts and new shots.
+struct Volley {
+  int inFlight;
+  size_t next = 0;
+
+  static int Flying(engine::Transform& pool) {
+    int n = 0;
+    for (engine::Transform* t : pool.children())
+      if (t->gameObject().activeSelf() && t->gameObject().GetComponent<Bullect>()) ++n;
+    return n;
+  }
+
+  void TopUp(MonsterQueue& wave) {
+    GameController& gc = *GameController::Instance;
+    engine::Transform& pool = *gc.EffectPool;
+    if (wave.monsters.empty()) return;
+    for (int missing = inFlight - Flying(pool); missing > 0; --missing) {
+      MonsterPic* target = wave.monsters[next++ % wave.monsters.size()].get();
+      if (!target) continue;
+      engine::GameObject* go = gc.GetGameObjectResource("Tower/ZongZi/Bullect/4", &pool);
+      if (!go) return;
+      go->transform().SetPosition(target->transform().position() + engine::Vec3{1500, 0, 0});
+      Bullect* p = go->GetComponent<Bullect>();
+      p->moveSpeed = 1200;
+      p->towerType = 1;
+      p->targetTrans = &target->transform();
+      p->attackValue = 1;
+      p->SetTuoWei(1);
+      p->towerLevel = 4;
+      p->path = "Tower/ZongZi/";
+    }
+  }
+};
+
 void BattleFrame(benchmark::State& state) {
   const int monsters = int(state.range(0));
+  Volley volley{int(state.range(1))};
   Battle b(1);
   // One wave of sturdy elites released a frame apart, so the field stays full.
   std::string ids;
@@ -102,7 +143,13 @@ void BattleFrame(benchmark::State& state) {
   };
   rewind();
   int frames = 0;
+  if (volley.inFlight > 0)
+    for (int i = 0; i < 120; ++i) {
+      volley.TopUp(*wave);
+      b.world.Step(kDt);
+    }
   for (auto _ : state) {
+    if (volley.inFlight > 0) volley.TopUp(*wave);
     b.world.Step(kDt);
     if (++frames % 1200 == 0) {
       state.PauseTiming();
@@ -112,9 +159,10 @@ void BattleFrame(benchmark::State& state) {
   }
   state.counters["monsters"] = double(wave->monsters.size());
   state.counters["towers"] = double(b.towers.size());
-  state.counters["projectiles"] = double(GameController::Instance->EffectPool->childCount());
+  state.counters["projectiles"] = double(Volley::Flying(*GameController::Instance->EffectPool));
 }
-BENCHMARK(BattleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+// Monsters, and projectiles held in flight (0: only what the towers fire).
+BENCHMARK(BattleFrame)->Args({200, 0})->Args({200, 300})->Unit(benchmark::kMicrosecond);
 
 void WholeWave(benchmark::State& state) {
   double simulated = 0;
