@@ -1,21 +1,34 @@
 // bunfort: runs the game headless on a fixed 60 Hz step and prints what happens.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/script.hpp"
+#include "battle/FinallyPoint.hpp"
+#include "battle/MonsterPic.hpp"
+#include "battle/MonsterQueue.hpp"
+#include "board/DesertBattlePlane.hpp"
+#include "board/TowerBuilder.hpp"
+#include "data/DataManager.hpp"
 #include "engine/automation.hpp"
 #include "engine/datetime.hpp"
 #include "engine/log.hpp"
 #include "engine/player.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
+#include "framework/GameAction.hpp"
 #include "framework/GameBoot.hpp"
+#include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/StartLoadPanel.hpp"
@@ -33,6 +46,14 @@ const char* kHelp =
     "  --frames N       run N frames, then quit (saving on the way out)\n"
     "  --until-main     run until the main scene state is entered and the hub is open, then quit\n"
     "  --seed N         seed of the game's random source\n"
+    "  --battle-demo [LEVEL]\n"
+    "                   play one level (default 1) headless on the shipped tables, until the\n"
+    "                   build phase and battle flow take over: eight cards deployed, a fixed set\n"
+    "                   of towers placed, each wave started as the battle button does and\n"
+    "                   stepped to its end, no buff taken at a level-up and no revive; prints\n"
+    "                   each wave's monsters killed and arrived and the hearts left, then the\n"
+    "                   simulated speed. The stored settings stay in memory, the player's own\n"
+    "                   are not touched\n"
     "  --verbose        show informational log lines too\n"
     "  --help           this text\n"
     "\n"
@@ -88,6 +109,16 @@ bool InMainState() {
          hub.GetPanel("MainPlaneCopyWithQuillaroPlane") != nullptr;
 }
 
+// The battle demo's line-up: the cards deployed, in slot order, and the pieces placed on the
+// board, level 2 of each kind, between the rows of the path.
+const int kDemoCards[] = {1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131};
+struct DemoTower {
+  int battleRow;
+  float x, y;
+};
+const DemoTower kDemoTowers[] = {{1012, -150, 675}, {1072, 150, 675},  {1042, -150, 225}, {1052, 150, 225},
+                                 {1132, -150, -225}, {1092, 150, -225}, {1082, -150, -675}, {1032, 150, -675}};
+
 bool StartRefused(engine::World& world) {
   for (auto* panel : world.FindObjectsOfType<StartLoadPanel>(true))
     if (panel->refused) return true;
@@ -118,6 +149,98 @@ int PlayFixed(engine::World& world, std::optional<long> frames, bool untilMain) 
   return status;
 }
 
+// One level played headless: every wave started as the battle button does and stepped to its
+// end, with the build phase in between; the first fall of the base ends the run.
+int PlayBattleDemo(engine::World& world, int level) {
+  game::Boot(world);
+  engine::Player player(world);
+  if (StartRefused(world)) {
+    std::fprintf(stderr, "bunfort: start-up stopped (see the log above)\n");
+    return 1;
+  }
+  if (!player.RunUntil([] { return DesertBattlePlane::Registered() != nullptr; }, 600)) {
+    std::fprintf(stderr, "bunfort: the battle screen was not reached\n");
+    return 1;
+  }
+  DataManager& data = *DataManager::Instance();
+  if (!data.levelExcelData.GetLevelExcelItem(level)) {
+    std::fprintf(stderr, "bunfort: level %d is not in the level table\n", level);
+    return 2;
+  }
+  data.bagData.BattleTowerItems_id = std::vector<int>(std::begin(kDemoCards), std::end(kDemoCards));
+  GameManager::Instance->nowLevel = level;
+  DesertBattlePlane& plane = *DesertBattlePlane::Registered();
+  plane.EnterPanel();
+  GameController& gc = *GameController::Instance;
+  engine::GameObject& board = world.CreateObject("Board");
+  int towers = 0;
+  for (const DemoTower& t : kDemoTowers) {
+    engine::GameObject& cell = world.CreateObject("Cell", &board.transform());
+    cell.transform().SetPosition({t.x, t.y, 0});
+    gc.towerBuilder->CreateId = t.battleRow;
+    towers += gc.towerBuilder->GetProduct(&cell.transform()) != nullptr;
+  }
+  const int waves = int(plane.queues.size());
+  std::printf("level %d: %d waves, %d towers\n", level, waves, towers);
+
+  const int64_t wallStart = world.clock().UnixMillis();
+  const uint64_t frameStart = world.time().frameCount;
+  bool fell = false;
+  int picks = 0;
+  for (int w = 0; w < waves && !fell; ++w) {
+    plane.AddRound();
+    gc.isBuilding = false;
+    GameAction::BeginToBattle.Raise();
+    std::set<engine::ObjectId> arrived;
+    const int offers = plane.againLivingEnters;
+    // Held: a fall replaces the wave in the list with its rebuilt copy.
+    std::shared_ptr<MonsterQueue> wave = plane.queues[size_t(plane.nowMonserQueue)];
+    // A wave of the shipped tables ends in a few minutes; an hour means it never would.
+    for (int frame = 0; frame < 60 * 3600; ++frame) {
+      player.Frame();
+      if (plane.againLivingEnters != offers) {
+        fell = true;
+        break;
+      }
+      // Arrivals wait a frame for their removal; kills by projectiles leave in the same frame.
+      for (const auto& r : wave->remMonsters)
+        if (MonsterPic* m = r.get(); m && m->isReachEnd) arrived.insert(m->gameObject().id());
+      if (plane.isPasueWithBuffPlane) {
+        // The pick-one-of-three panel is not there yet: no buff, and the wave goes on.
+        plane.isPasueWithBuffPlane = false;
+        gc.SetIsPause(false);
+        ++picks;
+        continue;
+      }
+      if (wave->isCreatMonsetOver && wave->monsters.empty() && gc.isPause()) break;
+    }
+    const int released = wave->nowCreatIndex;
+    const int killed = std::max(released - int(wave->monsters.size()) - int(arrived.size()), 0);
+    if (fell) {
+      // The monsters still on the field went with the lost wave.
+      std::printf("wave %d: %d monsters, %d killed, the base fell\n", w + 1, released, killed);
+      break;
+    }
+    std::printf("wave %d: %d monsters, %d killed, %d arrived, hearts %d\n", w + 1, released, killed,
+                int(arrived.size()), plane.finallyPoint ? plane.finallyPoint->GetHp() : 0);
+    // The build phase between waves.
+    gc.isBuilding = true;
+    GameAction::PauseToBuilding.Raise();
+  }
+  if (fell) {
+    // The revive offer is declined.
+    plane.ShowEndPlane();
+    std::printf("level lost: the revive is not taken\n");
+  } else {
+    std::printf("level %s, battle level %d (%d level-ups without a pick)\n",
+                plane.islevelClearance ? "cleared" : "not cleared", plane.playerLevel, picks);
+  }
+  const double simulated = double(world.time().frameCount - frameStart) * double(player.dt());
+  const double wall = std::max(double(world.clock().UnixMillis() - wallStart) / 1000.0, 0.001);
+  std::printf("%.0f simulated seconds in %.2f s: %.0fx real time\n", simulated, wall, simulated / wall);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +249,7 @@ int main(int argc, char** argv) {
   bool untilMain = false;
   uint64_t seed = 1;
   std::optional<std::string> script;
+  std::optional<int> demoLevel;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto next = [&]() -> const char* {
@@ -144,6 +268,18 @@ int main(int argc, char** argv) {
       frames = std::strtol(next(), nullptr, 10);
     } else if (a == "--until-main") {
       untilMain = true;
+    } else if (a == "--battle-demo") {
+      demoLevel = 1;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        char* end = nullptr;
+        long v = std::strtol(argv[i + 1], &end, 10);
+        if (*end != '\0' || v < 1 || v > 100000) {
+          std::fprintf(stderr, "bunfort: --battle-demo takes a level number, not %s\n", argv[i + 1]);
+          return 2;
+        }
+        demoLevel = int(v);
+        ++i;
+      }
     } else if (a == "--seed") {
       seed = std::strtoull(next(), nullptr, 10);
     } else if (a == "script") {
@@ -158,6 +294,20 @@ int main(int argc, char** argv) {
   if (script && (frames || untilMain)) {
     std::fprintf(stderr, "bunfort: --frames and --until-main do not go with script (see --help)\n");
     return 2;
+  }
+  if (demoLevel && (script || frames || untilMain || dataDir)) {
+    std::fprintf(stderr, "bunfort: --battle-demo goes with --seed and --verbose only (see --help)\n");
+    return 2;
+  }
+  if (demoLevel) {
+    engine::World world;
+    world.random().Seed(seed);
+    world.SetStore(std::make_unique<engine::MemoryStore>());
+    world.SetClock(std::make_unique<engine::SystemClock>());
+    world.device().uniqueIdentifier = DeviceId();
+    const int status = PlayBattleDemo(world, *demoLevel);
+    world.Quit();
+    return status;
   }
   if (script && !app::ScriptReadable(*script)) return 1;
   if (!frames && !untilMain && !script) frames = 600;
