@@ -13,6 +13,7 @@ void GameStatic::SetDebrisLevel() { GameTrace::Note("GameStatic::SetDebrisLevel"
 std::unique_ptr<ITowersBuffBase> GameStatic::GetBuffClass(int id) { return BuffInstanceCS::Create(id); }
 
 void GameStatic::ResetStatics() {
+  isNeedChanceScene = false;
   // The battle's registries are game-wide state as well; a fresh world starts without them.
   BuffInstanceCS::ResetStatics();
   BuffManager::ResetStatics();

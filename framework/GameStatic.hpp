@@ -6,6 +6,9 @@ class ITowersBuffBase;
 
 class GameStatic {
  public:
+  // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.
+  static inline bool isNeedChanceScene = false;
+
   // New-save set-up and save migration, run at every start.
   static void TestSaveTowersData();
   static void VersionUpdateData();

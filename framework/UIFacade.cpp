@@ -6,6 +6,7 @@
 #include "engine/tween_ui.hpp"
 #include "framework/AudioSourceManager.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/UIManager.hpp"
 
@@ -140,6 +141,7 @@ void UIFacade::ExitSceneComplete() {
 
 void UIFacade::SceneManager_activeSceneChanged(const engine::SceneInfo& /*oldScene*/, const engine::SceneInfo& newScene) {
   GameTrace::Note(fmt::format("scene {} loaded: {}", newScene.buildIndex, newScene.name));
+  if (GameStatic::isNeedChanceScene) return;  // a side scene: no entry, the mask stays as it is
   if (currentSceneState && currentSceneState.get() != lastSceneState.get()) currentSceneState->EnterScene();
   HideMask();
 }

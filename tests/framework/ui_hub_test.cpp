@@ -13,6 +13,7 @@
 #include "framework/AudioSourceManager.hpp"
 #include "framework/BasePanel.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/PanelTemplates.hpp"
 #include "framework/SceneStates.hpp"
@@ -236,6 +237,38 @@ TEST(UiHub, AMaskFadeAroundAnActionEndsActiveAndTransparentAndTheNextChangeFades
   EXPECT_GT(hub.maskImage->color.a, 0);
   EXPECT_LT(hub.maskImage->color.a, 1);
   EXPECT_TRUE(hub.mask->transform().Find("Effect")->gameObject().activeSelf());
+}
+
+size_t Count(const std::string& line) {
+  const auto& t = GameTrace::Lines();
+  return size_t(std::count(t.begin(), t.end(), line));
+}
+
+TEST(UiHub, WhileASideSceneIsOpenItsLoadNeitherEntersTheStateNorTouchesTheMask) {
+  GameWorld g;
+  BootWithStandIns(g);
+  g.world.RegisterScene(2, "SideScene", [](engine::World& w) { w.CreateObject("SideCamera"); });
+  ASSERT_TRUE(RunToHub(g.player));
+  UIFacade& hub = *Hub();
+  g.player.Frames(60);
+  // As the more-games entry opens its side scene, behind the mask.
+  hub.ActiveShowMask([&] {
+    GameStatic::isNeedChanceScene = true;
+    g.world.LoadScene(2);
+  });
+  const size_t entries = Count("MainSceneState enters");
+  g.player.Frames(70);
+  ASSERT_NE(g.world.Find("SideCamera"), nullptr);
+  EXPECT_EQ(Count("MainSceneState enters"), entries);
+  EXPECT_TRUE(hub.mask->activeSelf());
+  EXPECT_EQ(hub.maskImage->color, engine::Color(0, 0, 0, 0));
+
+  // Its back button clears the flag and asks for the main scene state again.
+  GameStatic::isNeedChanceScene = false;
+  hub.ChangeSceneState(std::make_unique<MainSceneState>(&hub));
+  ASSERT_TRUE(RunToHub(g.player));
+  EXPECT_EQ(Count("MainSceneState enters"), entries + 1);
+  EXPECT_FALSE(hub.mask->activeSelf());
 }
 
 int ClickSounds(GameWorld&) {
