@@ -176,25 +176,58 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (!wasActive && nowActive) w.Activate(*go_);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
+namespace {
+// The world placement of a transform, composed once from the root down (a recursive walk per
+// query costs the square of the depth).
+struct WorldPlacement {
+  Vec3 position;
+  float rotation = 0;
+  Vec3 scale = Vec3::one();
+};
+}  // namespace
 
-float Transform::rotationZ() const { return parent_ ? parent_->rotationZ() + localEuler_.z : localEuler_.z; }
+static WorldPlacement PlacementOf(const Transform* t) {
+  const Transform* stack[32];
+  std::vector<const Transform*> deep;
+  int n = 0;
+  for (const Transform* p = t; p; p = p->parent()) {
+    if (n < 32)
+      stack[n++] = p;
+    else
+      deep.push_back(p);
+  }
+  WorldPlacement w;
+  auto apply = [&w](const Transform* c) {
+    w.position = w.position + engine::RotateZ(Vec3::Scale(w.scale, c->localPosition()), w.rotation);
+    w.rotation = w.rotation + c->localEulerAngles().z;
+    w.scale = Vec3::Scale(w.scale, c->localScale());
+  };
+  for (auto it = deep.rbegin(); it != deep.rend(); ++it) apply(*it);
+  for (int i = n - 1; i >= 0; --i) apply(stack[i]);
+  return w;
+}
+
+Vec3 Transform::lossyScale() const { return PlacementOf(this).scale; }
+
+float Transform::rotationZ() const { return PlacementOf(this).rotation; }
 
 void Transform::SetRotationZ(float worldDegrees) {
   localEuler_.z = worldDegrees - (parent_ ? parent_->rotationZ() : 0.0f);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + engine::RotateZ(Vec3::Scale(lossyScale(), local), rotationZ());
+  WorldPlacement w = PlacementOf(this);
+  return w.position + engine::RotateZ(Vec3::Scale(w.scale, local), w.rotation);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Vec3 v = engine::RotateZ(world - position(), -rotationZ());
-  Vec3 s = lossyScale();
+  WorldPlacement w = PlacementOf(this);
+  Vec3 v = engine::RotateZ(world - w.position, -w.rotation);
+  const Vec3& s = w.scale;
   return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y, s.z != 0 ? v.z / s.z : v.z};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const { return parent_ ? PlacementOf(this).position : localPosition_; }
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
