@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
   if (script) {
     status = app::RunScriptFile(world, *script, [&world]() -> std::string {
       game::Boot(world);
-      return StartRefused(world) ? "the stored settings could not be read" : "";
+      return StartRefused(world) ? "start-up stopped: the stored settings or the shipped tables are unreadable" : "";
     });
   } else {
     status = PlayFixed(world, frames, untilMain);
