@@ -12,7 +12,7 @@
 #include "data/tables/KeyWaveRewardExcelData.hpp"
 #include "data/tables/SweepRewardExcelData.hpp"
 #include "data/tables/GiftBoxExcelData.hpp"
-#include "data/tables/SpecialShopExcelData.hpp"
+#include "data/tables/BlindBoxShopExcelData.hpp"
 #include "data/tables/EndlessChallengeExcelData.hpp"
 #include "data/tables/EndlessChallengeRewardExcelData.hpp"
 #include "data/tables/DailyAttendanceExcelData.hpp"

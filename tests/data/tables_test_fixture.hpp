@@ -17,7 +17,9 @@ struct ShippedTables : ExcelTables {
 
 // The shipped asset of a table, parsed, edited and written back as text.
 inline std::string EditedAsset(std::string_view table, const std::function<void(nlohmann::json& rows)>& edit) {
-  std::string path = "tables/" + std::string(table) + ".json";
+  // Assets are named after their table, but for the blind-box shop's.
+  std::string file = table == "SpecialShopExcelData" ? "BlindBoxShopExcelData" : std::string(table);
+  std::string path = "tables/" + file + ".json";
   auto text = FindShippedAsset(path);
   nlohmann::json rows = nlohmann::json::parse(text.value_or("[]"));
   edit(rows);

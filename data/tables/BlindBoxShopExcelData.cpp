@@ -1,4 +1,4 @@
-#include "data/tables/SpecialShopExcelData.hpp"
+#include "data/tables/BlindBoxShopExcelData.hpp"
 
 namespace {
 
@@ -18,4 +18,4 @@ void ReadSpecialShopExcelItem(ExcelRowReader& r, SpecialShopExcelItem& row) {
 
 }  // namespace
 
-SpecialShopExcelData::SpecialShopExcelData() : ExcelDataBase("SpecialShopExcelData", "tables/SpecialShopExcelData.json", ReadSpecialShopExcelItem) {}
+SpecialShopExcelData::SpecialShopExcelData() : ExcelDataBase("SpecialShopExcelData", "tables/BlindBoxShopExcelData.json", ReadSpecialShopExcelItem) {}
