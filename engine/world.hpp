@@ -272,7 +272,10 @@ class World {
   std::vector<GameObject*> RootObjects() const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  bool IsAliveId(ObjectId id) const { return alive_.count(id) != 0; }
+  bool IsAliveId(ObjectId id) const {
+    size_t word = size_t(id >> 6);
+    return word < alive_.size() && (alive_[word] >> (id & 63)) & 1u;
+  }
 
   // Scenes.
   using SceneBuilder = std::function<void(World&)>;
@@ -352,8 +355,15 @@ class World {
   void DisableComponent(Component& c);
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
-  void Register(ObjectId id) { alive_.insert(id); }
-  void Unregister(ObjectId id) { alive_.erase(id); }
+  void Register(ObjectId id) {
+    size_t word = size_t(id >> 6);
+    if (word >= alive_.size()) alive_.resize(word + 1 + word / 2, 0);
+    alive_[word] |= uint64_t(1) << (id & 63);
+  }
+  void Unregister(ObjectId id) {
+    size_t word = size_t(id >> 6);
+    if (word < alive_.size()) alive_[word] &= ~(uint64_t(1) << (id & 63));
+  }
   void Resume(RoutineRec& r);
   void RunRoutines(bool endOfFrame);
   void RunStarts();
@@ -375,7 +385,8 @@ class World {
   std::vector<GameObject*> roots_;                 // root objects in creation order
   std::vector<Component*> components_;             // every component in creation order
   std::vector<Component*> startQueue_;
-  std::unordered_set<ObjectId> alive_;
+  // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
+  std::vector<uint64_t> alive_;
   std::vector<GameObject*> destroyQueue_;  // pointers stay valid until the frame's garbage pass
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Delayed> delayedDestroys_;
