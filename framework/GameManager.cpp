@@ -46,7 +46,7 @@ void GameManager::OnCreate() {
   uiManager = std::make_unique<UIManager>();
   gameObject().AddComponent<DuckQueueManger>();
   gameObject().AddComponent<NewPlayerGuideManger>().Init();
-  for (const char* root : {"Bag", "Battle", "Shop", "OnLine"}) RedPointSystem::AddBaseNode(root);
+  for (const char* root : {"Bag", "Battle", "Shop", "OnLine"}) RedPointSystem::Instance().AddBaseNode(root);
   DataManager* dm = DataManager::Instance();
   if (dm) {
     dm->buryingPointDate.GameShow = world.clock().LocalNow().ToGeneralString();

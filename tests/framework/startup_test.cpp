@@ -66,7 +66,11 @@ TEST(StartUp, CreatesTheRootInsideTheDataReadyCallbackInTheFixedOrder) {
                                     "badge root OnLine",
                                     "all six records saved"};
   for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(IndexOf(t, order[i - 1]), IndexOf(t, order[i])) << order[i];
-  EXPECT_EQ(RedPointSystem::BaseNodes(), (std::vector<std::string>{"Bag", "Battle", "Shop", "OnLine"}));
+  for (const char* tab : {"Bag", "Battle", "Shop", "OnLine"}) {
+    ASSERT_NE(RedPointSystem::Instance().FindNode(tab), nullptr) << tab;
+    EXPECT_EQ(RedPointSystem::Instance().GetRedpointNum(tab), 0) << tab;
+  }
+  EXPECT_EQ(RedPointSystem::Instance().Root().redNum, 4);
 
   ASSERT_NE(GameManager::Instance, nullptr);
   ASSERT_NE(GameController::Instance, nullptr);
