@@ -27,6 +27,7 @@
 #include "engine/store.hpp"
 #include "engine/world.hpp"
 #include "framework/GameAction.hpp"
+#include "framework/DeveloperSwitch.hpp"
 #include "framework/GameBoot.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
@@ -40,7 +41,7 @@ const char* kHelp =
     "bunfort: a merge tower-defence game, run headless on a fixed 60 Hz step.\n"
     "\n"
     "Usage: bunfort [options]\n"
-    "       bunfort [--data-dir DIR] [--seed N] [--verbose] script FILE|-\n"
+    "       bunfort [--data-dir DIR] [--seed N] [--verbose] [--developer] script FILE|-\n"
     "  --data-dir DIR   where the stored settings live (default: $XDG_DATA_HOME/bunfort,\n"
     "                   else ~/.local/share/bunfort)\n"
     "  --frames N       run N frames, then quit (saving on the way out)\n"
@@ -55,6 +56,7 @@ const char* kHelp =
     "                   simulated speed. The stored settings stay in memory, the player's own\n"
     "                   are not touched\n"
     "  --verbose        show informational log lines too\n"
+    "  --developer      developer cheats and debug keys on (off by default)\n"
     "  --help           this text\n"
     "\n"
     "It prints a short trace: records loaded or created, managers made, scene states entered.\n"
@@ -286,6 +288,8 @@ int main(int argc, char** argv) {
       script = next();
     } else if (a == "--verbose") {
       engine::log::SetConsoleLevel(engine::log::Level::Info);
+    } else if (a == "--developer") {
+      DeveloperSwitch::on = true;
     } else {
       std::fprintf(stderr, "bunfort: unknown option %s (see --help)\n", argv[i]);
       return 2;

@@ -21,7 +21,9 @@
 #include "framework/StartLoadPanel.hpp"
 #include "framework/TimerManager.hpp"
 #include "framework/TipManger.hpp"
+#include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
+#include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -47,6 +49,7 @@ void RegisterResources(engine::World& world) {
   engine::Resources& res = world.resources();
   // First, so that a panel's own template replaces its minimal one.
   RegisterUiTemplates(res);
+  RegisterMainHubTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
@@ -119,6 +122,7 @@ void ResetStatics() {
   TipManger::ResetStatics();
   DuckQueueManger::ResetStatics();
   NewPlayerGuideManger::ResetStatics();
+  TongZhiPlane::ResetStatics();
   RedPointSystem::ResetStatics();
   GameStatic::ResetStatics();
   GameTrace::ResetStatics();

@@ -8,6 +8,11 @@
 #include "framework/SceneStates.hpp"
 
 void StandInPanel::InitPanel() {
+  if (hubTab) {
+    engine::Transform* parent = transform().parent();
+    if (engine::Transform* hub = parent ? parent->Find("MainPlaneCopyWithQuillaroPlane(Clone)") : nullptr)
+      transform().SetParent(hub, true);
+  }
   if (placeOnInit == Place::First) transform().SetAsFirstSibling();
   if (placeOnInit == Place::Last) transform().SetAsLastSibling();
   if (hideOnInit) gameObject().SetActive(false);
@@ -50,6 +55,7 @@ struct StandIn {
   const char* name;
   bool hideOnInit;
   StandInPanel::Place place;
+  bool hubTab = false;
 };
 
 const StandIn* FindStandIn(const std::string& name) {
@@ -58,9 +64,9 @@ const StandIn* FindStandIn(const std::string& name) {
       {"CeBianlanGuangGaoPlane", true, P::Keep},    {"CreateShortCutPanel", true, P::Keep},
       {"TowerDetailenInfoPlane", true, P::Keep},    {"DesertBattlePlane", true, P::Keep},
       {"ThreeChancePlane", true, P::Keep},          {"OnlineRewardsPlane", false, P::First},
-      {"GameEndPlane", true, P::First},             {"MainToBattlePlane", false, P::Keep},
-      {"DailyCheckInPlane", true, P::Keep},         {"MainToBagPlane", false, P::Keep},
-      {"MainToShopPlane", false, P::Keep},          {"MainToActivityPlane", false, P::Keep},
+      {"GameEndPlane", true, P::First},             {"MainToBattlePlane", true, P::Keep, true},
+      {"DailyCheckInPlane", true, P::Keep},         {"MainToBagPlane", true, P::Keep, true},
+      {"MainToShopPlane", true, P::Keep, true},          {"MainToActivityPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
       {"BattleTowerDetail", true, P::Keep},         {"SettingPanel", true, P::Keep},
       {"RankingPlane", true, P::Keep},              {"MoreGamePanel", false, P::Keep},
@@ -80,11 +86,13 @@ void RegisterUiTemplates(engine::Resources& res) {
     const StandIn* s = FindStandIn(name);
     bool hide = s ? s->hideOnInit : true;
     StandInPanel::Place place = s ? s->place : StandInPanel::Place::Keep;
-    res.RegisterTemplate("Prefabs/UIPanel/" + name, [hide, place](engine::GameObject& root) {
+    bool tab = s && s->hubTab;
+    res.RegisterTemplate("Prefabs/UIPanel/" + name, [hide, place, tab](engine::GameObject& root) {
       engine::RectOf(root).Stretch();
       auto& panel = root.AddComponent<StandInPanel>();
       panel.hideOnInit = hide;
       panel.placeOnInit = place;
+      panel.hubTab = tab;
     });
   }
 }

@@ -14,6 +14,8 @@ class StandInPanel : public BasePanel {
   enum class Place { Keep, First, Last };
   bool hideOnInit = false;
   Place placeOnInit = Place::Keep;
+  // A hub tab: it moves under the hub, whose toggles then show and hide it.
+  bool hubTab = false;
 
   void InitPanel() override;
   // Shows itself above its siblings.

@@ -1,5 +1,7 @@
 #include "menus/NewPlayerGuideManger.hpp"
 
+#include <fmt/format.h>
+
 #include "data/DataManager.hpp"
 #include "framework/GameTrace.hpp"
 
@@ -16,4 +18,13 @@ void NewPlayerGuideManger::SavePlayerGuiteIndex(int v) {
   dm->playerData.guiteIndex = v;
   dm->playerData.isSaveIndex = true;
   dm->SaveData(true);
+}
+
+void NewPlayerGuideManger::ShowGuideWithID(int id) {
+  guiteIndex = id;
+  GameTrace::Note(fmt::format("guide step {}", id));
+}
+
+void NewPlayerGuideManger::SetCirPosWioutMask(float x, float y) {
+  GameTrace::Note(fmt::format("guide hole at {},{}", x, y));
 }

@@ -18,5 +18,8 @@ class NewPlayerGuideManger : public engine::Component {
   }
   void Init();
   void SavePlayerGuiteIndex(int v);
+  // The overlay is not built yet: a step is remembered and traced, a hole move traced.
+  void ShowGuideWithID(int id);
+  void SetCirPosWioutMask(float x, float y);
   static void ResetStatics() { instance = nullptr; }
 };

@@ -90,3 +90,5 @@ int GameSDKManager::GetSubSeconds(engine::DateTime startTimer, engine::DateTime 
   const double seconds = std::trunc(std::abs(endTimer.TotalSecondsSince(startTimer)));
   return seconds >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(seconds);
 }
+
+void GameSDKManager::ShowBannerAd(bool b) { bannerShown = b; }

@@ -15,6 +15,11 @@ class GameSDKManager {
   // Whole seconds between two times, never negative.
   static int GetSubSeconds(engine::DateTime startTimer, engine::DateTime endTimer);
 
+  // Shows (true) or hides (false) the bottom banner advertisement.
+  void ShowBannerAd(bool b);
+  // What the platform's banner does now; the platform layer has no screen of its own here.
+  bool bannerShown = false;
+
   bool isSharing = false;
   int levelAdCount = 0;
 };

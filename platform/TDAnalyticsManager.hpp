@@ -1,5 +1,5 @@
 #pragma once
-// One operation per analytics event. Only the start-up and background events exist so far;
+// One operation per analytics event. Only the start-up, background and hub events exist so far;
 // the service is a recorder until the analytics layer lands.
 #include <map>
 #include <string>
@@ -24,6 +24,21 @@ class TDAnalyticsManager {
 
   void Game_Start_Loading2(int steps) { TrackEvent("Game_Start_Loading2", {{"steps", steps}}); }
   void One_Power_Number(int num) { TrackEvent("One_Power_Number", {{"num", num}}); }
+  void One_Gem_Number(int num) { TrackEvent("One_Gem_Number", {{"num", num}}); }
+  void Total_Gem_Number(int num) { TrackEvent("Total_Gem_Number", {{"num", num}}); }
+  void Current_Live_hold(int num) { TrackEvent("Current_Live_hold", {{"num", num}}); }
+  void Current_Coin_hold(int num) { TrackEvent("Current_Coin_hold", {{"num", num}}); }
+  void Current_Gem_hold(int num) { TrackEvent("Current_Gem_hold", {{"num", num}}); }
+  void UI_Shop_Open() { TrackEvent("UI_Shop_Open"); }
+  void UI_Shop_Close() { TrackEvent("UI_Shop_Close"); }
+  void UI_Towers_Open() { TrackEvent("UI_Towers_Open"); }
+  void UI_Towers_Close() { TrackEvent("UI_Towers_Close"); }
+  void UI_Battle_Open() { TrackEvent("UI_Battle_Open"); }
+  void UI_Battle_Close() { TrackEvent("UI_Battle_Close"); }
+  void UI_All_Activity_Open() { TrackEvent("UI_All_Activity_Open"); }
+  void UI_All_Activity_Close() { TrackEvent("UI_All_Activity_Close"); }
+  void UI_LivePlus_Open() { TrackEvent("UI_LivePlus_Open"); }
+  void UI_CoinPlus_Click() { TrackEvent("UI_CoinPlus_Click"); }
   void Total_Login_Days(int tl_days) { TrackEvent("Total_Login_Days", {{"tl_days", tl_days}}); }
   void Register_Days(int tl_days) { TrackEvent("Register_Days", {{"tl_days", tl_days}}); }
   void GameShow() { TrackEvent("GameShow"); }

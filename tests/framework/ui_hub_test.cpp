@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +46,16 @@ size_t IndexOf(const std::string& line) {
   return size_t(std::find(t.begin(), t.end(), line) - t.begin());
 }
 
+// The panels anywhere under the canvas: the hub's tabs hang under the hub.
 std::vector<std::string> PanelChildren(UIFacade& hub) {
   std::vector<std::string> out;
-  for (engine::Transform* c : hub.canvasTransform->children())
-    if (c->gameObject().GetComponent<IBasePanel>()) out.push_back(c->gameObject().name());
+  std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+    for (engine::Transform* c : t.children()) {
+      if (c->gameObject().GetComponent<IBasePanel>()) out.push_back(c->gameObject().name());
+      walk(*c);
+    }
+  };
+  walk(*hub.canvasTransform);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "framework/DeveloperSwitch.hpp"
 #include "framework/GameBoot.hpp"
 
 namespace testing_support {
@@ -17,9 +18,13 @@ GameWorld::GameWorld(std::unique_ptr<engine::SettingsStore> store) {
   world.device().uniqueIdentifier = kDeviceId;
   world.random().Seed(12345);
   game::ResetStatics();
+  DeveloperSwitch::ResetStatics();
 }
 
-GameWorld::~GameWorld() { game::ResetStatics(); }
+GameWorld::~GameWorld() {
+  game::ResetStatics();
+  DeveloperSwitch::ResetStatics();
+}
 
 void GameWorld::Boot() { game::Boot(world); }
 
