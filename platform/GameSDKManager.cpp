@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "data/DataManager.hpp"
+#include "engine/automation_ad.hpp"
 #include "engine/log.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/TipManger.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace {
@@ -15,6 +17,23 @@ engine::DateTime Now() { return engine::World::Current().clock().LocalNow(); }
 // The platform layer has no channel on this machine: initialisation and login succeed at once.
 void InitSdk(const std::function<void()>& success, const std::function<void()>& /*fail*/) { success(); }
 void Login(const std::function<void()>& success, const std::function<void()>& /*fail*/) { success(); }
+
+// The advertising service stands in here: a video does what a script or test said of the next
+// one, and is watched to the end when nobody said; an interstitial closes as soon as it opens.
+bool GetVideoFlag() {
+  auto next = engine::automation::NextAdOutcome::Of(engine::World::Current()).Peek();
+  return next != engine::automation::AdOutcome::Unavailable;
+}
+void ShowVideo(std::string_view /*sceneName*/, const std::function<void()>& success,
+               const std::function<void()>& fail) {
+  auto next = engine::automation::NextAdOutcome::Of(engine::World::Current()).Take();
+  if (next == engine::automation::AdOutcome::Closed)
+    fail();
+  else
+    success();
+}
+bool GetIntersFlag() { return true; }
+void ShowInters(std::string_view /*sceneName*/, const std::function<void()>& onClose) { onClose(); }
 
 AnalyticsProperties BagSnapshot(bool levels) {
   AnalyticsProperties props;
@@ -92,3 +111,56 @@ int GameSDKManager::GetSubSeconds(engine::DateTime startTimer, engine::DateTime 
 }
 
 void GameSDKManager::ShowBannerAd(bool b) { bannerShown = b; }
+
+void GameSDKManager::ShowVideoAd(std::string_view AdSceneName, CloseCallBack closeCallBack,
+                                 ErrorCallBack errorCallBack) {
+  DataManager* dm = DataManager::Instance();
+  if (dm && dm->playerData.freeAdCouponsCount > 0) {
+    // The caller grants its reward while the count still shows the coupon.
+    if (closeCallBack) closeCallBack(true, 0);
+    dm->playerData.freeAdCouponsCount -= 1;
+    if (TipManger::instance) TipManger::instance->AddTip("广告卷使用成功");
+    GameAction::ChancefreeAdCouponsIcon.Raise(dm->playerData.freeAdCouponsCount);
+    engine::log::Info("使用广告卷成功");
+    return;
+  }
+  if (GetVideoFlag()) {
+    ShowVideo(
+        AdSceneName,
+        [this, closeCallBack] {
+          if (closeCallBack) closeCallBack(true, 0);
+          AddadCount();
+        },
+        [closeCallBack] {
+          engine::log::Info("激励广告观看未完成");
+          if (closeCallBack) closeCallBack(false, 0);
+        });
+    return;
+  }
+  if (TipManger::instance) TipManger::instance->AddTip("暂无广告,请稍后重试");
+  engine::log::Error("激励广告加载失败");
+  if (errorCallBack) errorCallBack(0, "激励广告加载失败");
+}
+
+void GameSDKManager::ShowIntersAd(std::string_view AdSceneName, Callback loadSuccess, Callback watchClose,
+                                  Callback loadFail) {
+  if (GetIntersFlag()) {
+    if (loadSuccess) loadSuccess();
+    ShowInters(AdSceneName, [watchClose] {
+      if (watchClose) watchClose();
+    });
+    return;
+  }
+  engine::log::Error("插页广告加载失败");
+  if (loadFail) loadFail();
+  if (watchClose) watchClose();
+}
+
+void GameSDKManager::AddadCount() {
+  levelAdCount += 1;
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  dm->playerData.AllAdAcount += 1;
+  TDAnalyticsManager::instance().Total_ad_Number(dm->playerData.AllAdAcount);
+  dm->SaveData(true);
+}

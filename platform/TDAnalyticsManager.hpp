@@ -38,6 +38,12 @@ class TDAnalyticsManager {
   void UI_All_Activity_Open() { TrackEvent("UI_All_Activity_Open"); }
   void UI_All_Activity_Close() { TrackEvent("UI_All_Activity_Close"); }
   void UI_LivePlus_Open() { TrackEvent("UI_LivePlus_Open"); }
+  void UI_LivePlus_Close() { TrackEvent("UI_LivePlus_Close"); }
+  void GemConsume(int scene, const std::string& obj, int number) {
+    TrackEvent("GemConsume", {{"scene", scene}, {"object", obj}, {"number", number}});
+  }
+  void Total_ad_Number(int total_number) { TrackEvent("Total_ad_Number", {{"total_number", total_number}}); }
+  void Ad_GetPower_Success() { TrackEvent("Ad_GetPower_Success"); }
   void UI_CoinPlus_Click() { TrackEvent("UI_CoinPlus_Click"); }
   void Total_Login_Days(int tl_days) { TrackEvent("Total_Login_Days", {{"tl_days", tl_days}}); }
   void Register_Days(int tl_days) { TrackEvent("Register_Days", {{"tl_days", tl_days}}); }
