@@ -40,7 +40,7 @@ AnalyticsProperties BagSnapshot(bool levels) {
   DataManager* dm = DataManager::Instance();
   if (!dm) return props;
   auto add = [&](int id, int value) {
-    if (const towersExcelItem* card = dm->towersData.GettowersExcelItem(id)) props[card->Des] = value;
+    if (const towersExcelItem* card = dm->towersData.GettowersExcelItem(id)) props.Add(card->Des, value);
   };
   const BagData& bag = dm->bagData;
   if (bag.unLockTower)

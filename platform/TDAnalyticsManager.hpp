@@ -1,14 +1,37 @@
 #pragma once
 // One operation per analytics event. Only the start-up, background and hub events exist so far;
 // the service is a recorder until the analytics layer lands.
-#include <map>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 using AnalyticsValue = std::variant<int, float, std::string, bool>;
-using AnalyticsProperties = std::map<std::string, AnalyticsValue>;
+
+// The properties of one event, in the order they were added: the back end reads them in that
+// order. A key given twice is refused with an error line and the first value is kept, so one
+// bad key cannot cost the rest of the event.
+class AnalyticsProperties {
+ public:
+  using Entry = std::pair<std::string, AnalyticsValue>;
+  AnalyticsProperties() = default;
+  AnalyticsProperties(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) Add(e.first, e.second);
+  }
+  bool Add(std::string_view key, AnalyticsValue value);
+  const AnalyticsValue* Find(std::string_view key) const;
+  // Throws std::out_of_range for a key that is not there.
+  const AnalyticsValue& at(std::string_view key) const;
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 struct AnalyticsEvent {
   std::string name;
