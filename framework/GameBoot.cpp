@@ -23,6 +23,7 @@
 #include "framework/TipManger.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
+#include "menus/PowerPanel.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
@@ -50,6 +51,7 @@ void RegisterResources(engine::World& world) {
   // First, so that a panel's own template replaces its minimal one.
   RegisterUiTemplates(res);
   RegisterMainHubTemplate(res);
+  RegisterPowerPanelTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
