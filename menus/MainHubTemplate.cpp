@@ -6,36 +6,16 @@
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
+#include "menus/TemplateParts.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-
-GameObject& Child(GameObject& parent, std::string name, Vec2 size, Vec2 pos) {
-  GameObject& go = parent.world().CreateObject(std::move(name), &parent.transform());
-  engine::RectTransform& rect = engine::RectOf(go);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(pos);
-  return go;
-}
-
-// A picture that never takes a touch.
-engine::Image& Picture(GameObject& go, engine::Color color) {
-  auto& image = go.AddComponent<engine::Image>();
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
-engine::Text& Label(GameObject& go, std::string text, int fontSize) {
-  auto& label = go.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.raycastTarget = false;
-  return label;
-}
+using menu_templates::Child;
+using menu_templates::Label;
+using menu_templates::Picture;
 
 engine::Button& PlusButton(GameObject& parent, std::string name, Vec2 pos) {
   GameObject& go = Child(parent, std::move(name), {90, 90}, pos);

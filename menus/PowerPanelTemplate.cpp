@@ -7,28 +7,15 @@
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
+#include "menus/TemplateParts.hpp"
 #include "menus/PowerPanel.hpp"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-
-GameObject& Child(GameObject& parent, std::string name, Vec2 size, Vec2 pos) {
-  GameObject& go = parent.world().CreateObject(std::move(name), &parent.transform());
-  engine::RectTransform& rect = engine::RectOf(go);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(pos);
-  return go;
-}
-
-engine::Text& Label(GameObject& go, std::string text, int fontSize) {
-  auto& label = go.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.raycastTarget = false;
-  return label;
-}
+using menu_templates::Child;
+using menu_templates::Label;
 
 engine::Button& OfferButton(GameObject& body, std::string name, std::string caption, Vec2 pos, engine::Color color) {
   GameObject& go = Child(body, std::move(name), {420, 140}, pos);
