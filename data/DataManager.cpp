@@ -72,6 +72,7 @@ template <class T, class MakeDefault>
 void DataManager::LoadRecord(std::string_view name, T& field, MakeDefault makeDefault) {
   GetDataBySteamAsset<T>(name, [&](std::optional<T> data) {
     if (data) {
+      loadedFromStore.emplace_back(name);
       field = std::move(*data);
       field.RepairAfterLoad();
       return;
@@ -81,7 +82,14 @@ void DataManager::LoadRecord(std::string_view name, T& field, MakeDefault makeDe
   });
 }
 
+bool DataManager::WasLoadedFromStore(std::string_view name) const {
+  for (const std::string& n : loadedFromStore)
+    if (n == name) return true;
+  return false;
+}
+
 void DataManager::CheckToSetData() {
+  loadedFromStore.clear();
   LoadRecord("PlayerData", playerData, [](PlayerData& p) {
     engine::World& world = engine::World::Current();
     p.playerID = world.device().uniqueIdentifier + std::to_string(GetCurrentUnixTimestampMillis());

@@ -36,6 +36,9 @@ class DataManager : public engine::Component, public ExcelTables {
   static DataManager* Instance();
 
   void GetAllData();
+  // Whether the record of that class name ("BagData") was read from the store by the last load;
+  // false when it was made new, an unreadable one included.
+  bool WasLoadedFromStore(std::string_view name) const;
   // Writes all six records at once; the flag changes nothing.
   void SaveData(bool isToSever);
   void SavePlayerData(const PlayerData& data);
@@ -74,6 +77,7 @@ class DataManager : public engine::Component, public ExcelTables {
 
   static inline engine::Ref<DataManager> m_Instance;
   std::map<DataType, int64_t> dataIds;
+  std::vector<std::string> loadedFromStore;
   AllSimpleData allSimpleDataInit;
   std::string serverDataInitUrl;
   std::string serverDataSelectUrl;
