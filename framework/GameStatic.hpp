@@ -1,20 +1,54 @@
 #pragma once
 // Global game state and shared game operations.
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class ITowersBuffBase;
+struct itemExcelItem;
+struct TongZhiItem;
 
 class GameStatic {
  public:
+  // Drawn fragment items with their counts, in order of first draw.
+  using DebrisDraws = std::vector<std::pair<const itemExcelItem*, int32_t>>;
+
+  // Unlock notices waiting for the notice pop-up; filled through TongZhiPlane::AddTongZhiItem.
+  static std::deque<TongZhiItem> items;
+  // The fragment items of each quality (1 green, 2 blue, 3 purple), in table order.
+  static inline std::map<int32_t, std::vector<const itemExcelItem*>> itemDebris;
+  // The continue-run prompt has been offered in this run.
+  static inline bool isShowingContiue = false;
   // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.
   static inline bool isNeedChanceScene = false;
+  // A punctuation mark or a digit: wrapped description lines must not begin with one.
+  static inline const std::string strRegex =
+      R"re((\！|\？|\，|\。|\《|\》|\）|\：|\“|\‘|\、|\；|\+|\-|\%)|([1-9]|0))re";
 
-  // New-save set-up and save migration, run at every start.
+  // New-save set-up and daily-stamp defaults, run at every start before the migration.
   static void TestSaveTowersData();
+  // The one-time migration of a save to version "0.1".
   static void VersionUpdateData();
-  // Fragment levels of the cards, refreshed when the controller starts.
+  // Lists the fragment items by quality; once per run.
   static void SetDebrisLevel();
+  static DebrisDraws RangDebris(int GreenFragments, int BlueFragments, int PurpleFragments);
+  // "code:message", the failure reason that rewarded-video failures report.
+  static std::string GetString(int a, const std::string& b);
   // A fresh, initialised tower buff for a buff-value id, or none when the id has no tower buff.
   static std::unique_ptr<ITowersBuffBase> GetBuffClass(int id);
   static void ResetStatics();
+
+ private:
+  static std::vector<int> GetItem();
+  static void SetLevelDate();
+  static void SetShopData();
+  static void SetLevelPassAction();
+  // Handler of GameAction::LevelPasslockTower: obj is the level just cleared for the first time.
+  static void LevelPassLockTower(int obj);
+
+  static inline bool debrisLevelSet = false;
 };

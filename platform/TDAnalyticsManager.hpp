@@ -49,6 +49,9 @@ class TDAnalyticsManager {
   void One_Power_Number(int num) { TrackEvent("One_Power_Number", {{"num", num}}); }
   void One_Gem_Number(int num) { TrackEvent("One_Gem_Number", {{"num", num}}); }
   void Total_Gem_Number(int num) { TrackEvent("Total_Gem_Number", {{"num", num}}); }
+  void Total_Coin_Number(int num) { TrackEvent("Total_Coin_Number", {{"num", num}}); }
+  void One_Coin_Number(int num) { TrackEvent("One_Coin_Number", {{"num", num}}); }
+  void Max_Chapter(int levels) { TrackEvent("Max_Chapter", {{"level", levels}}); }
   void Current_Live_hold(int num) { TrackEvent("Current_Live_hold", {{"num", num}}); }
   void Current_Coin_hold(int num) { TrackEvent("Current_Coin_hold", {{"num", num}}); }
   void Current_Gem_hold(int num) { TrackEvent("Current_Gem_hold", {{"num", num}}); }
