@@ -292,6 +292,8 @@ void GameStatic::ResetStatics() {
   isShowingContiue = false;
   isNeedChanceScene = false;
   debrisLevelSet = false;
+  zoneTtemDic.clear();
+  lightningLink.clear();
   // The battle's registries are game-wide state as well; a fresh world starts without them.
   BuffInstanceCS::ResetStatics();
   BuffManager::ResetStatics();

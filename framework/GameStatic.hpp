@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/ZonePool.hpp"
+#include "engine/world.hpp"
+
 class ITowersBuffBase;
+class ZoneItem;
 struct itemExcelItem;
 struct TongZhiItem;
 
@@ -21,6 +25,10 @@ class GameStatic {
   static std::deque<TongZhiItem> items;
   // The fragment items of each quality (1 green, 2 blue, 3 purple), in table order.
   static inline std::map<int32_t, std::vector<const itemExcelItem*>> itemDebris;
+  // Every cell of the current seat board by grid position; emptied whole when a cell goes.
+  static inline std::map<ZonePool::ItemPos, engine::Ref<ZoneItem>> zoneTtemDic;
+  // The lightning effects alive while a piece is lifted.
+  static inline std::vector<engine::Ref<engine::GameObject>> lightningLink;
   // The continue-run prompt has been offered in this run.
   static inline bool isShowingContiue = false;
   // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.
