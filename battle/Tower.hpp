@@ -3,6 +3,7 @@
 // "UpBuff" marker.
 #include <vector>
 
+#include "board/ZonePool.hpp"
 #include "data/tables/ExcelEnums.hpp"
 #include "engine/world.hpp"
 
@@ -12,6 +13,8 @@ class Tower : public engine::Component {
  public:
   engine::Ref<TowerPersonalProperty> towerpersonalProperty;
   engine::Ref<engine::GameObject> upbuff;
+  // The anchor cell; the board writes it when it marks the anchor.
+  ZonePool::ItemPos pos;
 
   // Called by the tower builder right after the object is made.
   void Init();

@@ -1,0 +1,65 @@
+// The seat board as the build panel's template holds it: a 1100 x 1540 grid of 220-unit cells.
+#include "board/SeatBoardTemplate.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "board/ZoneItem.hpp"
+#include "board/ZonePool.hpp"
+#include "engine/resources.hpp"
+#include "engine/ui_graphic.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/ui_rect.hpp"
+
+namespace {
+
+constexpr float kCell = 220;
+constexpr const char* kGreen = "Pictures/NewPlanePicture/BattleDragePanel/gezi_green";
+constexpr const char* kRed = "Pictures/NewPlanePicture/BattleDragePanel/gezi_red";
+
+bool InStartingArea(int k) {
+  return std::find(std::begin(kStartingArea), std::end(kStartingArea), k) != std::end(kStartingArea);
+}
+
+}  // namespace
+
+ZonePool& BuildSeatBoard(engine::GameObject& parent) {
+  engine::World& w = parent.world();
+  engine::RectOf(parent);
+  auto& pool = parent.AddComponent<ZonePool>();
+
+  engine::GameObject& content = w.CreateObject("ZoneContent", &parent.transform());
+  engine::RectOf(content).SetSizeDelta({kCell * ZonePool::kColumns, kCell * ZonePool::kRows});
+  auto& grid = content.AddComponent<engine::GridLayoutGroup>();
+  grid.cellSize = {kCell, kCell};
+  grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid.constraintCount = ZonePool::kColumns;
+  pool.ZoneContent = &content.transform();
+
+  const engine::Sprite* green = w.resources().LoadSprite(kGreen);
+  const engine::Sprite* red = w.resources().LoadSprite(kRed);
+  for (int k = 0; k < ZonePool::kCells; ++k) {
+    engine::GameObject& go = w.CreateObject("ZoneItem", &content.transform());
+    engine::RectOf(go).SetSizeDelta({kCell, kCell});
+    auto& image = go.AddComponent<engine::Image>();
+    image.raycastTarget = false;  // drops are found by distance, never by a touch on a cell
+    auto& cell = go.AddComponent<ZoneItem>();
+    cell.bg = &image;
+    cell.sprites[1] = green;
+    cell.sprites[2] = red;
+    cell.isUnLock = InStartingArea(k);
+  }
+  // The cells stand where the editor's layout put them before the board switches it off.
+  grid.Rebuild();
+  return pool;
+}
+
+void RegisterSeatBoardTemplates(engine::Resources& res) {
+  for (int art : {1, 3, 5, 7}) res.RegisterSprite(fmt::format("Pictures/ScenePic/{0}/gezi_s", art));
+  res.RegisterSprite(kGreen);
+  res.RegisterSprite(kRed);
+  res.RegisterTemplate("Prefabs/GamePrefabs/GeZiHight", [](engine::GameObject& root) { engine::RectOf(root); });
+}

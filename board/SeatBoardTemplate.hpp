@@ -1,0 +1,17 @@
+#pragma once
+// The seat board's object tree and the board's effect templates and pictures.
+namespace engine {
+class Resources;
+class GameObject;
+}  // namespace engine
+class ZonePool;
+
+// Puts the board on parent: "ZoneContent" with the 35 cells laid out by a grid, each with its
+// picture, its green and red looks, and the starting area unlocked.
+ZonePool& BuildSeatBoard(engine::GameObject& parent);
+
+// The cell pictures of each art set, the green and red looks and the cell flash "GeZiHight".
+void RegisterSeatBoardTemplates(engine::Resources& resources);
+
+// Indexes of the cells that begin unlocked: the middle three columns of the middle three rows.
+inline constexpr int kStartingArea[] = {11, 12, 13, 16, 17, 18, 21, 22, 23};
