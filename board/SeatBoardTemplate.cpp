@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "board/LightningLink.hpp"
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "engine/resources.hpp"
+#include "engine/skeleton.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_layout.hpp"
 #include "engine/ui_rect.hpp"
@@ -22,6 +25,18 @@ constexpr const char* kRed = "Pictures/NewPlanePicture/BattleDragePanel/gezi_red
 
 bool InStartingArea(int k) {
   return std::find(std::begin(kStartingArea), std::end(kStartingArea), k) != std::end(kStartingArea);
+}
+
+void BuildLightning(engine::GameObject& root, const std::shared_ptr<const engine::SkeletonData>& data) {
+  engine::World& w = root.world();
+  engine::RectOf(root);
+  // See-through until both ends are placed.
+  root.AddComponent<engine::CanvasGroup>().alpha = 0;
+  root.AddComponent<engine::SkeletonGraphic>().SetSkeletonData(data);
+  auto& link = root.AddComponent<LightningLink>();
+  link.animationAsset = {"animation"};
+  link.controlOne = &w.CreateObject("controlOne", &root.transform()).transform();
+  link.controlTwo = &w.CreateObject("controlTwo", &root.transform()).transform();
 }
 
 }  // namespace
@@ -62,4 +77,8 @@ void RegisterSeatBoardTemplates(engine::Resources& res) {
   res.RegisterSprite(kGreen);
   res.RegisterSprite(kRed);
   res.RegisterTemplate("Prefabs/GamePrefabs/GeZiHight", [](engine::GameObject& root) { engine::RectOf(root); });
+  auto lightning = std::make_shared<engine::SkeletonData>("闪电链接");
+  lightning->AddAnimation("animation", 0.5f);
+  res.RegisterTemplate("Prefabs/GamePrefabs/Effect/闪电链接",
+                       [lightning](engine::GameObject& root) { BuildLightning(root, lightning); });
 }

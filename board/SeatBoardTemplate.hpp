@@ -10,7 +10,8 @@ class ZonePool;
 // picture, its green and red looks, and the starting area unlocked.
 ZonePool& BuildSeatBoard(engine::GameObject& parent);
 
-// The cell pictures of each art set, the green and red looks and the cell flash "GeZiHight".
+// The cell pictures of each art set, the green and red looks, the cell flash "GeZiHight" and the
+// lightning "Effect/闪电链接".
 void RegisterSeatBoardTemplates(engine::Resources& resources);
 
 // Indexes of the cells that begin unlocked: the middle three columns of the middle three rows.

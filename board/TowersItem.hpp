@@ -5,6 +5,7 @@
 
 struct battleTowersExcelItem;
 class ZoneItem;
+class DragEvent;
 
 class TowersItem : public engine::Component {
  public:
@@ -13,7 +14,11 @@ class TowersItem : public engine::Component {
   engine::Ref<engine::GameObject> tower;
   // The anchor cell while the piece stands on the board.
   engine::Ref<ZoneItem> enterMainZone;
+  engine::Ref<DragEvent> dragEvent;
 
   // Back to the tray; isNotThing forces it for a piece without an anchor cell.
   void ReturnToPool(bool isNotThing);
+  // Links the lifted piece to every other active piece of its row that can merge with it.
+  void CreateLightning();
+  static void DestroyLightning();
 };
