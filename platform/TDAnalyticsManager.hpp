@@ -75,6 +75,7 @@ class TDAnalyticsManager {
   void Register_Days(int tl_days) { TrackEvent("Register_Days", {{"tl_days", tl_days}}); }
   void GameShow() { TrackEvent("GameShow"); }
   void GameHide(int time) { TrackEvent("GameHide", {{"time", float(time)}}); }
+  void Guide_Step(int steps) { TrackEvent("Guide_Step", {{"steps", steps}}); }
 
   // What the service received, oldest first.
   std::vector<AnalyticsEvent> sent;
