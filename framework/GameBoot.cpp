@@ -52,6 +52,7 @@ void RegisterResources(engine::World& world) {
   RegisterUiTemplates(res);
   RegisterMainHubTemplate(res);
   RegisterPowerPanelTemplate(res);
+  RegisterNewPlayGuideTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);

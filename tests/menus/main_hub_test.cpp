@@ -330,8 +330,11 @@ TEST(MainHub, TheBagTabAtGuideStep12ShowsStep13OnTheBagAnchor) {
   EXPECT_EQ(NewPlayerGuideManger::instance->guiteIndex, 12);
   w.g.player.Frames(10);
   EXPECT_EQ(NewPlayerGuideManger::instance->guiteIndex, 13);
-  const auto& t = GameTrace::Lines();
-  EXPECT_NE(std::find(t.begin(), t.end(), "guide hole at 0,300"), t.end());
+  // The hole and the finger stand on the bag anchor; the test screen needs no tall-screen shift.
+  NewPlayerGuideManger* guide = NewPlayerGuideManger::instance;
+  ASSERT_TRUE(guide->circle && guide->finger);
+  EXPECT_EQ(guide->circle->anchoredPosition(), engine::Vec2(0, 300));
+  EXPECT_EQ(guide->finger->anchoredPosition(), engine::Vec2(0, 300));
 }
 
 }  // namespace
