@@ -23,6 +23,7 @@
 #include "framework/TipManger.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
+#include "menus/NormalPopPanel.hpp"
 #include "menus/PowerPanel.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -52,6 +53,7 @@ void RegisterResources(engine::World& world) {
   RegisterUiTemplates(res);
   RegisterMainHubTemplate(res);
   RegisterPowerPanelTemplate(res);
+  RegisterNormalPopPanelTemplate(res);
   RegisterNewPlayGuideTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);

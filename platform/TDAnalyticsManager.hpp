@@ -76,6 +76,9 @@ class TDAnalyticsManager {
   void GameShow() { TrackEvent("GameShow"); }
   void GameHide(int time) { TrackEvent("GameHide", {{"time", float(time)}}); }
   void Guide_Step(int steps) { TrackEvent("Guide_Step", {{"steps", steps}}); }
+  void UI_Battle_OneExit_Open() { TrackEvent("UI_Battle_OneExit_Open"); }
+  void UI_Battle_OneExit_Close() { TrackEvent("UI_Battle_OneExit_Close"); }
+  void UI_EC_Activity_Exit_Confirm_Close() { TrackEvent("UI_EC_Activity_Exit_Confirm_Close"); }
 
   // What the service received, oldest first.
   std::vector<AnalyticsEvent> sent;
