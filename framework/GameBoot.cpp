@@ -2,6 +2,8 @@
 
 #include "battle/BattleTemplates.hpp"
 #include "battle/DuckQueueManger.hpp"
+#include "board/DragEvent.hpp"
+#include "board/SeatBoardTemplate.hpp"
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
@@ -60,6 +62,7 @@ void RegisterResources(engine::World& world) {
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
   res.RegisterClip("AudioSource/Main/Paging", 0.3f);
   RegisterBattleTemplates(res);
+  RegisterSeatBoardTemplates(res);
 }
 
 namespace {
@@ -130,6 +133,7 @@ void ResetStatics() {
   TongZhiPlane::ResetStatics();
   RedPointSystem::ResetStatics();
   GameStatic::ResetStatics();
+  DragEvent::ResetStatics();
   GameTrace::ResetStatics();
   TDAnalyticsManager::ResetStatics();
   GameAction::ResetAll();
