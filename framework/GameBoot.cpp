@@ -4,6 +4,7 @@
 #include "battle/DuckQueueManger.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
+#include "board/TowerPieceTemplates.hpp"
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
@@ -63,6 +64,7 @@ void RegisterResources(engine::World& world) {
   res.RegisterClip("AudioSource/Main/Paging", 0.3f);
   RegisterBattleTemplates(res);
   RegisterSeatBoardTemplates(res);
+  RegisterTowerPieceTemplates(res);
 }
 
 namespace {

@@ -294,6 +294,8 @@ void GameStatic::ResetStatics() {
   debrisLevelSet = false;
   zoneTtemDic.clear();
   lightningLink.clear();
+  TowersItemShowDes.clear();
+  TowersItemShowVedio.clear();
   // The battle's registries are game-wide state as well; a fresh world starts without them.
   BuffInstanceCS::ResetStatics();
   BuffManager::ResetStatics();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/TowersItem.hpp"
 #include "board/ZonePool.hpp"
 #include "engine/world.hpp"
 
@@ -29,6 +30,18 @@ class GameStatic {
   static inline std::map<ZonePool::ItemPos, engine::Ref<ZoneItem>> zoneTtemDic;
   // The lightning effects alive while a piece is lifted.
   static inline std::vector<engine::Ref<engine::GameObject>> lightningLink;
+  // The cells a piece covers: anchor plus offset, one table per seat type, the anchor first.
+  static inline const std::vector<TowersItem::JudgePos> oneSeat{{0, 0}};
+  static inline const std::vector<TowersItem::JudgePos> Horizontal{{0, 0}, {-1, 0}};
+  static inline const std::vector<TowersItem::JudgePos> Vertical{{0, 0}, {0, 1}};
+  static inline const std::vector<TowersItem::JudgePos> ThreeSeatL{{0, 0}, {-1, 0}, {-1, 1}};
+  static inline const std::vector<TowersItem::JudgePos> ThreeSeatI{{0, 0}, {0, 1}, {0, 2}};
+  static inline const std::vector<TowersItem::JudgePos> ThreeSeat7{{0, 0}, {0, 1}, {-1, 1}};
+  static inline const std::vector<TowersItem::JudgePos> ThreeSeatJ{{0, 0}, {0, 1}, {-1, 0}};
+  static inline const std::vector<TowersItem::JudgePos> FourSeat{{0, 0}, {-1, 0}, {0, 1}, {-1, 1}};
+  // Tower Type to: its bubble was shown in this battle / its placement voice was played.
+  static inline std::map<int32_t, bool> TowersItemShowDes;
+  static inline std::map<int32_t, bool> TowersItemShowVedio;
   // The continue-run prompt has been offered in this run.
   static inline bool isShowingContiue = false;
   // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.

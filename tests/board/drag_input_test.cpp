@@ -173,15 +173,16 @@ TEST(DragInput, ADraggedObjectFollowsThePointerOrKeepsItsGrabOffset) {
 TEST(DragInput, ANormalDragEndHidesTheMaskAndLeavesTheCancelNothingToDo) {
   DragWorld d;
   DragEvent& drag = d.Draggable("Piece", {0, -600});
-  TowersItem& piece = drag.gameObject().AddComponent<TowersItem>();
-  piece.enterMainZone = d.pool->GridPointToZoneItem.at({2, -2}).get();
+  drag.gameObject().AddComponent<TowersItem>();
   DropEvents events;
-  d.Drag(drag.gameObject(), {645, 1800});
+  // The piece's own drop rules end the drop: far from any cell, it is sent back once.
+  d.Drag(drag.gameObject(), {645, 2600});
+  EXPECT_EQ(events.returned, std::vector<engine::Transform*>{&drag.transform()});
+  const int endingsOfTheDrag = events.endingDarg;
   d.player.Frames(2);
-  EXPECT_EQ(events.dargMask, std::vector<bool>{false});
-  EXPECT_EQ(events.endingDarg, 0) << "the cancel found no drag";
-  EXPECT_TRUE(events.returned.empty());
-  EXPECT_NE(piece.enterMainZone, nullptr);
+  EXPECT_EQ(events.dargMask, (std::vector<bool>{true, false})) << "shown when lifted, hidden at the end";
+  EXPECT_EQ(events.endingDarg, endingsOfTheDrag) << "the cancel found no drag";
+  EXPECT_EQ(events.returned.size(), 1u);
 }
 
 TEST(DragInput, APressOnTheMaskCancelsAHangingDragAndSendsTheDraggedThingBack) {

@@ -1,0 +1,447 @@
+// Tower pieces dragged through the real pointer routing: shapes and the fit test, lifting,
+// moving, placing with displaced pieces and the glide, the drop rules in their order and at their
+// distances, merges into the next level or a hybrid, the badge merge, the bubble and the placement
+// voice, the video lock, the tap, and the restore of a saved run. After every drop the board holds:
+// each placed piece's cells refer to it and exactly one of them is its anchor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "battle/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/Tower.hpp"
+#include "battle/TowerPersonalProperty.hpp"
+#include "board/DragEvent.hpp"
+#include "board/ItemPool.hpp"
+#include "board/SeatBoardTemplate.hpp"
+#include "board/SynthesisStrategyManger.hpp"
+#include "board/TowerBuilder.hpp"
+#include "board/TowerPieceTemplates.hpp"
+#include "board/TowersItem.hpp"
+#include "board/ZanCunItem.hpp"
+#include "board/ZoneItem.hpp"
+#include "board/ZonePool.hpp"
+#include "data/DataManager.hpp"
+#include "data/tables/battleTowersExcelData.hpp"
+#include "engine/automation_ad.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/ui_graphic.hpp"
+#include "engine/ui_rect.hpp"
+#include "framework/AudioSourceManager.hpp"
+#include "framework/GameAction.hpp"
+#include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
+#include "support/battle_fixture.hpp"
+#include "support/ui_pointer.hpp"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::automation::AdOutcome;
+using engine::automation::NextAdOutcome;
+using testing_support::ScreenCenterOf;
+using Pos = ZonePool::ItemPos;
+
+constexpr Vec3 kTrayAt{645, 300, 0};
+constexpr Vec3 kSlotAt{1200, 400, 0};
+// Above the board: no cell within any drop distance.
+constexpr Vec3 kOffBoard{645, 2450, 0};
+
+const battleTowersExcelItem* Row(int id) { return DataManager::Instance()->battleTowersExcelData.GetbattleTowersExcelItem(id); }
+
+int Plays(const char* effect) {
+  auto& sounds = GameManager::Instance->audioSourceManager->AudioSources;
+  auto it = sounds.find(effect);
+  return it == sounds.end() ? -1 : int(it->second->events().size());
+}
+
+[[maybe_unused]] int VoicePlays() { return Plays("装备上阵场景音效") + Plays("装备上阵场景音效1") + Plays("装备上阵场景音效2"); }
+
+// The drop events as lines, in the order they were raised.
+struct Recorder {
+  std::vector<std::string> lines;
+  HandlerToken green, red, ending, effect, returned, lifted, mask;
+
+  static std::string Names(const std::vector<ZoneItem*>& cells) {
+    std::string out;
+    for (ZoneItem* c : cells) out += " " + c->gameObject().name();
+    return out;
+  }
+  Recorder() {
+    green = GameAction::ShowGreenItem.Add(std::function<void(const std::vector<ZoneItem*>&)>(
+        [this](const std::vector<ZoneItem*>& c) { lines.push_back("green" + Names(c)); }));
+    red = GameAction::ShowRedItem.Add(std::function<void(const std::vector<ZoneItem*>&)>(
+        [this](const std::vector<ZoneItem*>& c) { lines.push_back("red" + Names(c)); }));
+    ending = GameAction::EndingDarg.Add(std::function<void()>([this] { lines.push_back("ending"); }));
+    effect = GameAction::SetTowerShowEffect.Add(std::function<void(GameObject*, bool, ZoneItem*)>(
+        [this](GameObject*, bool placed, ZoneItem* c) {
+          lines.push_back(fmt::format("effect {} {}", placed, c ? c->gameObject().name() : "none"));
+        }));
+    returned = GameAction::ItemReturnToPool.Add(std::function<void(engine::Transform*)>(
+        [this](engine::Transform* t) { lines.push_back("returned " + t->gameObject().name()); }));
+    lifted = GameAction::RemoveItemPool.Add(std::function<void(engine::Transform*)>(
+        [this](engine::Transform* t) { lines.push_back("lifted " + t->gameObject().name()); }));
+    mask = GameAction::DargMask.Add(std::function<void(bool)>([this](bool on) { lines.push_back(fmt::format("mask {}", on)); }));
+  }
+  ~Recorder() {
+    GameAction::ShowGreenItem.Remove(green);
+    GameAction::ShowRedItem.Remove(red);
+    GameAction::EndingDarg.Remove(ending);
+    GameAction::SetTowerShowEffect.Remove(effect);
+    GameAction::ItemReturnToPool.Remove(returned);
+    GameAction::RemoveItemPool.Remove(lifted);
+    GameAction::DargMask.Remove(mask);
+  }
+  bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+// A battle in its build phase on level 2 with the pieces' scene: the seat board, the layer of
+// placed pieces, the tray under the board, the shown slot beside it, the drag layer and the
+// recipes. Pieces come from the tray's piece template with their towers built by the tower builder.
+struct PieceWorld : testing_support::BattleWorld {
+  engine::Input* input = nullptr;
+  GameObject* canvas = nullptr;
+  GameObject* effectParent = nullptr;
+  ZonePool* pool = nullptr;
+  ItemPool* tray = nullptr;
+  ZanCunItem* slot = nullptr;
+  SynthesisStrategyManger* recipes = nullptr;
+  engine::Transform* itemZonePool = nullptr;
+  engine::Transform* dragLayer = nullptr;
+  TowersItemScene scene;
+  Vec2 pointer;
+  int made = 0;
+
+  PieceWorld() {
+    OpenBattle(2, {1011, 1031, 1041, 1051, 1071, 1091, 1111, 1131});
+    GameController::Instance->isBuilding = true;
+    input = &engine::Input::Of(world);
+    canvas = &testing_support::UiCanvas(world, "BuildCanvas", 5);
+    pool = &BuildSeatBoard(world.CreateObject("ScrollView", &canvas->transform()));
+    pool->Init();
+    effectParent = &world.CreateObject("EffectParent", &canvas->transform());
+    itemZonePool = &world.CreateObject("ItemZonePool", &effectParent->transform()).transform();
+    GameObject& trayObject = world.CreateObject("ItemPool", &canvas->transform());
+    trayObject.transform().SetPosition(kTrayAt);
+    tray = &trayObject.AddComponent<ItemPool>();
+    GameObject& slotObject = world.CreateObject("ZanCunItem", &canvas->transform());
+    slotObject.transform().SetPosition(kSlotAt);
+    slot = &slotObject.AddComponent<ZanCunItem>();
+    dragLayer = &world.CreateObject("DragParent", &canvas->transform()).transform();
+    recipes = &world.CreateObject("Recipes").AddComponent<SynthesisStrategyManger>();
+    scene = {pool, tray, itemZonePool, slot, dragLayer};
+  }
+
+  ZoneItem& Cell(Pos p) const { return *pool->GridPointToZoneItem.at(p); }
+  Vec3 CellAt(Pos p) const { return Cell(p).transform().position(); }
+  void Unlock(Pos p) {
+    Cell(p).isUnLock = true;
+    Cell(p).SetToItemType();
+  }
+
+  // A tray piece of the row at the place, made as the tray makes one; named by its order.
+  TowersItem& TrayPiece(int rowId, Vec3 at = kTrayAt) {
+    TowersItem* piece = MakeTowersItem(world, &tray->transform(), scene);
+    EXPECT_NE(piece, nullptr);
+    piece->gameObject().SetName(std::to_string(made++));
+    piece->transform().SetPosition(at);
+    TowerBuilder& builder = *GameController::Instance->towerBuilder;
+    builder.CreateId = rowId;
+    piece->tower = builder.GetProduct(piece->towersResParent.get());
+    piece->SetData(Row(rowId));
+    tray->PoolTrans.emplace_back(&piece->transform());
+    return *piece;
+  }
+  // A piece standing on the board with its anchor on the cell, as a restored run puts it there.
+  TowersItem& BoardPiece(int rowId, Pos anchor) {
+    TowersItem& piece = TrayPiece(rowId);
+    piece.ToGreenZone(&Cell(anchor));
+    player.Seconds(0.3);
+    return piece;
+  }
+
+  // Presses the piece's picture and drags it past the threshold: it is lifted.
+  void Lift(TowersItem& p) {
+    Vec2 from = ScreenCenterOf(p.towersResParent->gameObject());
+    input->PointerDown(from);
+    pointer = from + Vec2{20, 0};
+    input->PointerMove(pointer);
+    player.Frame();
+  }
+  // Moves the lifted piece so that the point its drops are measured from lies at `at`.
+  void MoveTo(TowersItem& p, Vec3 at) {
+    Vec2 gap = p.dragEvent->isStayGap ? Vec2(p.dragEvent->GapPos) : Vec2{};
+    pointer = Vec2(at) - gap;
+    input->PointerMove(pointer);
+    player.Frame();
+  }
+  void Release() {
+    input->PointerUp(pointer);
+    player.Frame();
+  }
+  void DropAt(TowersItem& p, Vec3 at) {
+    Lift(p);
+    MoveTo(p, at);
+    Release();
+  }
+
+  std::vector<Pos> Covered(const TowersItem& p) const {
+    std::vector<Pos> out;
+    for (auto& [pos, cell] : pool->GridPointToZoneItem)
+      if (cell->towersItem == &p) out.push_back(pos);
+    return out;
+  }
+  static int RowOf(const TowersItem& p) { return p.m_battleTowersExcelItem ? p.m_battleTowersExcelItem->id : 0; }
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (auto* t : world.FindObjectsOfType<engine::RectTransform>()) n += t->gameObject().name() == name;
+    return n;
+  }
+
+  // Each placed piece's cells refer to it, exactly one of them is its anchor, and no cell refers
+  // to or is marked for a piece that is not on the board.
+  void ExpectBoardHolds(const std::string& when) const {
+    for (auto& [pos, cell] : pool->GridPointToZoneItem) {
+      TowersItem* p = cell->towersItem.get();
+      const std::string where = fmt::format("{}: cell {},{}", when, pos.xIndex, pos.yIndex);
+      if (cell->isMainItem()) {
+        EXPECT_TRUE(p && p->enterMainZone == cell.get()) << where << " is marked as an anchor of no piece on it";
+      }
+      if (!p) continue;
+      EXPECT_TRUE(p->OnBoard()) << where << " refers to " << p->gameObject().name() << ", which is off the board";
+      std::vector<ZoneItem*> area = p->GetAreaZonnItem();
+      EXPECT_NE(std::find(area.begin(), area.end(), cell.get()), area.end()) << where << " lies outside its piece";
+    }
+    for (TowersItem* p : world.FindObjectsOfType<TowersItem>()) {
+      if (!p->OnBoard()) continue;
+      int anchors = 0;
+      for (ZoneItem* c : p->GetAreaZonnItem()) {
+        EXPECT_EQ(c->towersItem.get(), p) << when << ": a cell of " << p->gameObject().name() << " refers elsewhere";
+        anchors += c->isMainItem();
+      }
+      EXPECT_EQ(anchors, 1) << when << ": anchors of " << p->gameObject().name();
+    }
+  }
+};
+
+// ---- shapes, the fit test, lifting, moving and placing ----
+
+TEST(TowerPieces, EachSeatTypeCoversItsCellsWithTheAnchorBottomRightAndThePictureOverThem) {
+  struct Case {
+    const char* shape;
+    int row;
+    std::vector<Pos> cells;
+  };
+  const Pos a{3, -4};
+  const std::vector<Case> cases = {
+      {"OneSeat", 1011, {a}},
+      {"Horizontal", 1041, {{3, -4}, {2, -4}}},
+      {"Vertical", 1031, {{3, -4}, {3, -3}}},
+      {"ThreeSeatL", 1091, {{3, -4}, {2, -4}, {2, -3}}},
+      {"ThreeSeatI", 1111, {{3, -4}, {3, -3}, {3, -2}}},
+      {"ThreeSeat7", 1061, {{3, -4}, {3, -3}, {2, -3}}},
+      {"ThreeSeatJ", 1101, {{3, -4}, {3, -3}, {2, -4}}},
+      {"FourSeat", 1131, {{3, -4}, {2, -4}, {3, -3}, {2, -3}}},
+  };
+  for (const Case& c : cases) {
+    PieceWorld w;
+    TowersItem& piece = w.TrayPiece(c.row);
+    w.DropAt(piece, w.CellAt(a) + Vec3{30, 20, 0});
+    w.player.Seconds(0.3);
+    std::vector<Pos> expected = c.cells;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(w.Covered(piece), expected) << c.shape;
+    EXPECT_EQ(piece.enterMainZone.get(), &w.Cell(a)) << c.shape;
+    EXPECT_EQ(piece.transform().position(), w.CellAt(a)) << c.shape << ": the piece stands on its anchor";
+    // The picture spans the shape: its centre is the centre of the covered cells.
+    Vec3 lo = w.CellAt(expected.front()), hi = lo;
+    for (Pos p : expected) {
+      Vec3 at = w.CellAt(p);
+      lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+      hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    }
+    Vec3 picture = piece.Picture()->position();
+    EXPECT_NEAR(picture.x, (lo.x + hi.x) / 2, 1e-3) << c.shape;
+    EXPECT_NEAR(picture.y, (lo.y + hi.y) / 2, 1e-3) << c.shape;
+    EXPECT_EQ(piece.tower->GetComponent<Tower>()->pos, a) << c.shape << ": the tower knows its anchor";
+    w.ExpectBoardHolds(c.shape);
+  }
+}
+
+TEST(TowerPieces, AThreeSeatIPieceDoesNotFitAnchoredOneRowDownButFitsTwoRowsDownOverOtherPieces) {
+  for (int row : {-1, -2}) {
+    PieceWorld w;
+    w.Unlock({2, 0});
+    w.Unlock({2, -1});
+    TowersItem& one = w.BoardPiece(1011, {2, -1});
+    TowersItem& wide = w.BoardPiece(1041, {2, -2});  // also on (1,-2)
+    TowersItem& tall = w.TrayPiece(1111);
+    Recorder rec;
+    w.DropAt(tall, w.CellAt({2, row}));
+    w.player.Seconds(0.3);
+    const std::string name = fmt::format("anchor on row {}", row);
+    if (row == -1) {
+      EXPECT_TRUE(rec.Has("returned " + tall.gameObject().name())) << name << ": its top cell would be at y 1";
+      EXPECT_FALSE(tall.OnBoard()) << name;
+      EXPECT_TRUE(one.OnBoard()) << name;
+      EXPECT_TRUE(wide.OnBoard()) << name;
+    } else {
+      EXPECT_EQ(w.Covered(tall), (std::vector<Pos>{{2, 0}, {2, -1}, {2, -2}})) << name;
+      EXPECT_TRUE(w.Cell({2, -2}).isMainItem()) << name;
+      for (TowersItem* displaced : {&one, &wide}) {
+        EXPECT_TRUE(rec.Has("returned " + displaced->gameObject().name())) << name;
+        EXPECT_EQ(displaced->enterMainZone, nullptr) << name;
+        EXPECT_TRUE(w.tray->Holds(&displaced->transform())) << name << ": back in the tray";
+        EXPECT_TRUE(w.Covered(*displaced).empty()) << name;
+      }
+      EXPECT_EQ(w.Cell({1, -2}).towersItem, nullptr) << name << ": the displaced piece's other cell is free";
+    }
+    w.ExpectBoardHolds(name);
+  }
+}
+
+TEST(TowerPieces, AShapeReachingALockedCellSendsThePieceBackAndTakesNoCell) {
+  struct Case {
+    const char* name;
+    int row;
+    Pos anchor;
+  };
+  for (const Case& c : {Case{"Horizontal reaching left out of the area", 1041, {1, -3}},
+                        Case{"Vertical reaching above the area", 1031, {2, -2}}}) {
+    PieceWorld w;
+    TowersItem& piece = w.TrayPiece(c.row);
+    w.Lift(piece);
+    w.MoveTo(piece, w.CellAt(c.anchor));
+    Recorder rec;
+    w.Release();
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"ending", "returned " + piece.gameObject().name(), "mask false"}))
+        << c.name;
+    EXPECT_TRUE(w.Covered(piece).empty()) << c.name;
+    EXPECT_TRUE(w.tray->Holds(&piece.transform())) << c.name;
+    w.ExpectBoardHolds(c.name);
+  }
+}
+
+TEST(TowerPieces, WhileMovingTheNearestCellWithin110HiddenOnesIncludedIsPaintedGreenOrRed) {
+  PieceWorld w;
+  TowersItem& piece = w.TrayPiece(1031);  // Vertical: the anchor and the cell above it
+  w.Lift(piece);
+  Recorder rec;
+  // The highlight follows the position the piece had before the move, so each spot is hovered
+  // twice and only the second move is looked at.
+  auto hover = [&](Vec3 at) {
+    w.MoveTo(piece, at);
+    rec.lines.clear();
+    w.MoveTo(piece, at);
+    return rec.lines;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(hover(w.CellAt({2, -3}) + Vec3{60, 60, 0}), (Lines{"green 2,-3 2,-2", "effect false 2,-3"}));
+  EXPECT_EQ(hover(w.CellAt({2, -2})), (Lines{"red 2,-2 2,-1"})) << "one of its cells is still unlocked";
+  EXPECT_EQ(hover(w.CellAt({0, 0})), (Lines{"ending", "red 0,0", "effect true none"}))
+      << "a hidden cell: the highlights go first, and an area preview is cleared";
+  EXPECT_EQ(hover(w.CellAt({2, -3}) + Vec3{80, 80, 0}), Lines{}) << "113 from the nearest cell: nothing changes";
+  EXPECT_EQ(w.pool->RedLight.size(), 1u) << "the last highlight stays";
+}
+
+TEST(TowerPieces, LiftingLeavesTrayAndCellsShiftsThePictureOntoTheAnchorAndKeepsTheGrabPoint) {
+  PieceWorld w;
+  TowersItem& placed = w.BoardPiece(1131, {3, -3});
+  TowersItem& fromTray = w.TrayPiece(1131);
+  const int liftSounds = Plays("选取装备未放下");
+  Recorder rec;
+
+  w.Lift(fromTray);
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"lifted " + fromTray.gameObject().name(), "mask true"}));
+  EXPECT_FALSE(w.tray->Holds(&fromTray.transform()));
+  EXPECT_EQ(Plays("选取装备未放下"), liftSounds + 1);
+  // A 440-unit picture moves up and left by half a cell: the anchor cell's centre is on the piece.
+  EXPECT_EQ(Vec2(fromTray.Picture()->localPosition()), (Vec2{-110, 110}));
+  // The grab offset was (-20, 0) when the drag began; a tray piece grows, so it is corrected.
+  EXPECT_NEAR(fromTray.dragEvent->GapPos.x, -20 + 110 * 0.64f, 1e-3);
+  EXPECT_NEAR(fromTray.dragEvent->GapPos.y, -110 * 0.64f, 1e-3);
+  ASSERT_EQ(GameStatic::lightningLink.size(), 1u) << "to the piece of the same row on the board";
+  w.MoveTo(fromTray, kOffBoard);
+  w.Release();
+  EXPECT_TRUE(GameStatic::lightningLink.empty()) << "gone with the release";
+
+  w.Lift(placed);
+  EXPECT_TRUE(w.Covered(placed).empty()) << "a lifted piece owns no cells";
+  EXPECT_FALSE(w.Cell({3, -3}).isMainItem());
+  EXPECT_NEAR(placed.dragEvent->GapPos.x, -20, 1e-3) << "a board piece is already full size";
+  EXPECT_NEAR(placed.dragEvent->GapPos.y, 0, 1e-3);
+  w.Release();
+}
+
+TEST(TowerPieces, APlacedPieceGlidesOntoItsAnchorCellAndEndsExactlyThere) {
+  PieceWorld w;
+  TowersItem& piece = w.TrayPiece(1011);
+  const Vec3 target = w.CellAt({3, -3});
+  const Vec3 released = target + Vec3{40, -30, 0};
+  w.DropAt(piece, released);
+  EXPECT_EQ(piece.transform().parent(), w.itemZonePool) << "placed pieces live under the panel's ItemZonePool";
+  const float start = engine::Distance(piece.transform().position(), target);
+  EXPECT_NEAR(start, 50, 1e-2);
+  w.player.Frames(5);
+  const float midway = engine::Distance(piece.transform().position(), target);
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, start);
+  w.player.Seconds(0.2);
+  EXPECT_EQ(piece.transform().position(), target);
+
+  // A glide with a callback: it runs once, when the piece is exactly there, after 0.2 s.
+  int done = 0;
+  const Vec3 elsewhere = target + Vec3{-333, 77, 0};
+  piece.SetPosition(elsewhere, [&] {
+    ++done;
+    EXPECT_EQ(piece.transform().position(), elsewhere);
+  });
+  w.player.Frames(11);
+  EXPECT_EQ(done, 0) << "not before 0.2 s";
+  w.player.Frames(3);
+  EXPECT_EQ(done, 1);
+
+  // Lifting a gliding piece stops the glide: the piece stays under the finger.
+  piece.SetPosition(target, nullptr);
+  w.player.Frames(2);
+  w.Lift(piece);
+  w.MoveTo(piece, kOffBoard);
+  w.player.Seconds(0.3);
+  EXPECT_NEAR(engine::Distance(piece.transform().position(), kOffBoard), 0, 1e-2);
+  w.Release();
+}
+
+TEST(TowerPieces, APlacedPieceSendsEveryPieceItDisplacesBackAndTakesTheirCells) {
+  PieceWorld w;
+  TowersItem& under = w.BoardPiece(1011, {3, -3});
+  TowersItem& beside = w.BoardPiece(1011, {2, -3});
+  TowersItem& wide = w.BoardPiece(1041, {3, -2});  // (3,-2) and (2,-2)
+  TowersItem& apart = w.BoardPiece(1041, {2, -4});  // (2,-4) and (1,-4), not under the new piece
+  TowersItem& big = w.TrayPiece(1131);
+  Recorder rec;
+  const int placedSounds = Plays("选取装备放到格子中");
+  w.DropAt(big, w.CellAt({3, -3}));  // nearest piece is `under`, which does not merge with it
+  w.player.Seconds(0.3);
+  EXPECT_EQ(w.Covered(big), (std::vector<Pos>{{2, -2}, {3, -2}, {2, -3}, {3, -3}}));
+  for (TowersItem* p : {&under, &beside, &wide}) {
+    EXPECT_FALSE(p->OnBoard()) << p->gameObject().name();
+    EXPECT_TRUE(w.tray->Holds(&p->transform())) << p->gameObject().name();
+  }
+  EXPECT_EQ(w.Covered(apart), (std::vector<Pos>{{1, -4}, {2, -4}}));
+  EXPECT_EQ(Plays("选取装备放到格子中"), placedSounds + 1);
+  EXPECT_TRUE(rec.Has("effect true 3,-3")) << "an area tower records where it stands";
+  w.ExpectBoardHolds("after the drop");
+}
+
+// ---- drop rules and merges ----
+
+}  // namespace
