@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ int Plays(const char* effect) {
   auto it = sounds.find(effect);
   return it == sounds.end() ? -1 : int(it->second->events().size());
 }
+
+[[maybe_unused]] int RowOf(const TowersItem& p) { return p.m_battleTowersExcelItem ? p.m_battleTowersExcelItem->id : 0; }
 
 [[maybe_unused]] int VoicePlays() { return Plays("装备上阵场景音效") + Plays("装备上阵场景音效1") + Plays("装备上阵场景音效2"); }
 
@@ -200,10 +203,18 @@ struct PieceWorld : testing_support::BattleWorld {
       if (cell->towersItem == &p) out.push_back(pos);
     return out;
   }
-  static int RowOf(const TowersItem& p) { return p.m_battleTowersExcelItem ? p.m_battleTowersExcelItem->id : 0; }
+  // Active objects of that name anywhere in the scene.
   int Count(const std::string& name) const {
     int n = 0;
-    for (auto* t : world.FindObjectsOfType<engine::RectTransform>()) n += t->gameObject().name() == name;
+    std::vector<engine::Transform*> stack;
+    for (GameObject* root : world.RootObjects()) stack.push_back(&root->transform());
+    while (!stack.empty()) {
+      engine::Transform* t = stack.back();
+      stack.pop_back();
+      if (!t->gameObject().activeInHierarchy()) continue;
+      n += t->gameObject().name() == name;
+      for (engine::Transform* child : t->children()) stack.push_back(child);
+    }
     return n;
   }
 
@@ -443,5 +454,295 @@ TEST(TowerPieces, APlacedPieceSendsEveryPieceItDisplacesBackAndTakesTheirCells) 
 }
 
 // ---- drop rules and merges ----
+
+battleTowersExcelItem LocalRow(int id, int nextID) {
+  battleTowersExcelItem row;
+  row.id = id;
+  row.nextID = nextID;
+  return row;
+}
+
+TEST(TowerPieces, TheMergeResultIsTheSharedNextLevelOrAnEnabledHybridInEitherOrder) {
+  PieceWorld w;
+  struct Case {
+    const char* name;
+    battleTowersExcelItem target, dragged;
+    std::set<int> enabled;
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"same row", LocalRow(1011, 1012), LocalRow(1011, 1012), {}, 1012},
+      {"different rows, same next level", LocalRow(1011, 1012), LocalRow(5011, 1012), {}, 1012},
+      {"different next levels", LocalRow(1011, 1012), LocalRow(1021, 1022), {}, 0},
+      {"top level twice", LocalRow(1014, 0), LocalRow(1014, 0), {}, 0},
+      {"hybrid, second ingredient dragged", LocalRow(1074, 0), LocalRow(1054, 0), {2001}, 2001},
+      {"hybrid, first ingredient dragged", LocalRow(1054, 0), LocalRow(1074, 0), {2001}, 2001},
+      {"hybrid whose recipe is off", LocalRow(1074, 0), LocalRow(1054, 0), {2002}, 0},
+      {"an ingredient with itself", LocalRow(1074, 0), LocalRow(1074, 0), {2001}, 0},
+  };
+  for (const Case& c : cases) {
+    w.recipes->enabledHybrids = c.enabled;
+    EXPECT_EQ(TowersItem::JudgeHeCheng(&c.target, &c.dragged), c.result) << c.name;
+  }
+  EXPECT_EQ(TowersItem::JudgeHeCheng(nullptr, &cases[0].dragged), 0) << "a piece without a row merges with nothing";
+}
+
+TEST(TowerPieces, ReleasedNearAnEqualPieceTheTargetBecomesTheNextLevelAndTheDraggedPieceGoes) {
+  struct Case {
+    const char* name;
+    int row;
+    bool merges;
+  };
+  for (const Case& c : {Case{"next level", 1031, true}, Case{"top level", 1034, false}}) {
+    PieceWorld w;
+    TowersItem& target = w.BoardPiece(c.row, {2, -3});  // Vertical: (2,-3) and (2,-2)
+    engine::Ref<GameObject> oldTower = target.tower;
+    const Vec3 oldPicture = target.Picture()->localPosition();
+    TowersItem& dragged = w.TrayPiece(c.row);
+    engine::Ref<TowersItem> draggedRef(&dragged);
+    const int mergeSounds = Plays("8装备升级、合成音效");
+    w.Lift(dragged);
+    w.MoveTo(dragged, target.transform().position() + Vec3{60, -50, 0});
+    Recorder rec;
+    w.Release();
+    if (!c.merges) {
+      EXPECT_EQ(RowOf(target), c.row) << c.name;
+      EXPECT_TRUE(rec.Has("returned " + target.gameObject().name())) << c.name << ": the cell rule decides";
+      EXPECT_TRUE(dragged.OnBoard()) << c.name;
+      w.ExpectBoardHolds(c.name);
+      continue;
+    }
+    EXPECT_EQ(oldTower, nullptr) << "the old tower object is removed at once";
+    EXPECT_EQ(RowOf(target), 1032);
+    TowerPersonalProperty* variant = target.tower->GetComponent<TowerPersonalProperty>();
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->battleTowersExcelItem->id, 1032);
+    EXPECT_EQ(target.tower->transform().parent(), target.towersResParent.get());
+    EXPECT_EQ(target.Picture()->localPosition(), oldPicture) << "the picture keeps its place over the cells";
+    engine::Transform* badge = target.Picture()->Find("TowerLevel(Clone)");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->gameObject().GetComponent<engine::Image>()->sprite->path,
+              "Pictures/NewPlanePicture/BattleDragePanel/2");
+    EXPECT_EQ(draggedRef, nullptr) << "the dragged piece is gone at the end of the frame";
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"effect true none", "ending", "mask false"}));
+    EXPECT_EQ(Plays("8装备升级、合成音效"), mergeSounds + 1);
+    GameObject* effect = w.world.Find("普通合成(Clone)");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform().parent(), &w.canvas->transform()) << "under the dragged piece's grandparent";
+    EXPECT_EQ(effect->transform().position(), target.Picture()->position());
+    EXPECT_EQ(w.Covered(target), (std::vector<Pos>{{2, -2}, {2, -3}})) << "same shape: it keeps its cells";
+    EXPECT_EQ(target.tower->GetComponent<Tower>()->pos, (Pos{2, -3})) << "the new tower learns its anchor";
+    w.ExpectBoardHolds(c.name);
+    w.player.Seconds(1.0);
+    EXPECT_EQ(w.world.Find("普通合成(Clone)"), nullptr) << "the effect goes when its animation ends";
+  }
+}
+
+TEST(TowerPieces, AHybridMergesInEitherOrderWhileItsRecipeIsOnAndANewShapeSendsABoardTargetBack) {
+  struct Case {
+    const char* name;
+    int dragged, target;
+    bool enabled;
+  };
+  for (const Case& c : {Case{"corn onto candied haws", 1074, 1054, true}, Case{"candied haws onto corn", 1054, 1074, true},
+                        Case{"recipe off", 1074, 1054, false}}) {
+    PieceWorld w;
+    if (c.enabled) w.recipes->enabledHybrids = {2001};
+    TowersItem& target = w.BoardPiece(c.target, {2, -3});
+    TowersItem& dragged = w.TrayPiece(c.dragged);
+    engine::Ref<TowersItem> draggedRef(&dragged);
+    Recorder rec;
+    w.DropAt(dragged, target.transform().position() + Vec3{50, 0, 0});
+    w.player.Seconds(0.3);
+    if (!c.enabled) {
+      EXPECT_EQ(RowOf(target), c.target) << c.name;
+      EXPECT_NE(draggedRef, nullptr) << c.name;
+      EXPECT_TRUE(dragged.OnBoard()) << c.name << ": placed on the cell instead";
+      w.ExpectBoardHolds(c.name);
+      continue;
+    }
+    EXPECT_EQ(RowOf(target), 2001) << c.name;
+    EXPECT_EQ(draggedRef, nullptr) << c.name;
+    // The hybrid covers one cell: a Vertical target changes shape and leaves the board.
+    const bool shapeChanged = c.target == 1054;
+    EXPECT_EQ(rec.Has("returned " + target.gameObject().name()), shapeChanged) << c.name;
+    EXPECT_EQ(target.OnBoard(), !shapeChanged) << c.name;
+    EXPECT_EQ(w.Covered(target).size(), shapeChanged ? 0u : 1u) << c.name;
+    w.ExpectBoardHolds(c.name);
+  }
+}
+
+TEST(TowerPieces, AwayFromTheCellsAPieceMergesWithTheNearestTrayPieceWithin250WhichStaysInTheTray) {
+  struct Case {
+    float above;
+    bool merges;
+  };
+  for (const Case& c : {Case{200, true}, Case{260, false}}) {
+    PieceWorld w;
+    w.recipes->enabledHybrids = {2001};
+    TowersItem& target = w.TrayPiece(1054, kTrayAt);
+    TowersItem& dragged = w.TrayPiece(1074, kTrayAt + Vec3{-400, 0, 0});
+    const std::string draggedName = dragged.gameObject().name();
+    Recorder rec;
+    w.DropAt(dragged, kTrayAt + Vec3{0, c.above, 0});
+    const std::string name = fmt::format("{} above the tray piece", c.above);
+    EXPECT_EQ(RowOf(target), c.merges ? 2001 : 1054) << name;
+    EXPECT_FALSE(rec.Has("returned " + target.gameObject().name())) << name << ": a tray target is not sent anywhere";
+    EXPECT_TRUE(w.tray->Holds(&target.transform())) << name;
+    EXPECT_EQ(target.transform().position(), kTrayAt) << name;
+    EXPECT_EQ(rec.Has("returned " + draggedName), !c.merges) << name << ": no rule took it";
+  }
+}
+
+TEST(TowerPieces, OnlyTheNearestPieceWithin125IsTriedForAMerge) {
+  struct Case {
+    float other;  // distance of a piece that does not merge; one that does lies 120 away
+    bool merges;
+  };
+  for (const Case& c : {Case{100, false}, Case{130, true}}) {
+    PieceWorld w;
+    TowersItem& near = w.TrayPiece(1031, kOffBoard + Vec3{c.other, 0, 0});
+    TowersItem& mergeable = w.TrayPiece(1011, kOffBoard + Vec3{0, -120, 0});
+    TowersItem& dragged = w.TrayPiece(1011);
+    const std::string draggedName = dragged.gameObject().name();
+    Recorder rec;
+    w.DropAt(dragged, kOffBoard);
+    const std::string name = fmt::format("the other piece {} away", c.other);
+    EXPECT_EQ(RowOf(mergeable), c.merges ? 1012 : 1011) << name;
+    EXPECT_EQ(RowOf(near), 1031) << name;
+    // Not merged: no slot, no cell and no mergeable nearest tray entry, so back to the tray.
+    EXPECT_EQ(rec.Has("returned " + draggedName), !c.merges) << name;
+  }
+}
+
+TEST(TowerPieces, TheShownSlotTakesAPieceReleasedWithin150EvenOverAFreeCell) {
+  struct Case {
+    const char* name;
+    float slotDistance;
+    bool slotShown;
+    bool fromBoard;
+    bool stored;
+  };
+  for (const Case& c : {Case{"140 from the slot", 140, true, false, true}, Case{"150 from the slot", 150, true, false, false},
+                        Case{"hidden slot", 140, false, false, false},
+                        Case{"from the board, 140 from the slot", 140, true, true, true}}) {
+    PieceWorld w;
+    const Vec3 at = w.CellAt({3, -3});
+    w.slot->transform().SetPosition(at + Vec3{0, c.slotDistance, 0});
+    w.slot->gameObject().SetActive(c.slotShown);
+    TowersItem& piece = c.fromBoard ? w.BoardPiece(1011, {3, -3}) : w.TrayPiece(1011);
+    w.Lift(piece);
+    w.MoveTo(piece, at);
+    Recorder rec;
+    w.Release();
+    EXPECT_EQ(w.slot->CunFangTower == &piece, c.stored) << c.name;
+    EXPECT_EQ(piece.OnBoard(), !c.stored) << c.name;
+    if (c.stored) {
+      EXPECT_EQ(rec.lines, (std::vector<std::string>{"ending", "mask false"})) << c.name;
+      EXPECT_EQ(piece.enterMainZone, nullptr) << c.name << ": a piece in the slot keeps no anchor cell";
+      EXPECT_FALSE(w.tray->Holds(&piece.transform())) << c.name;
+    }
+    w.ExpectBoardHolds(c.name);
+  }
+}
+
+TEST(TowerPieces, ATappedBadgeMergesThePartnersOntoThePieceWithTheHybridsShape) {
+  struct Case {
+    const char* name;
+    int boardRow, trayRow;
+    bool callerOnBoard;  // the badge calls the piece whose tower was built last
+    bool keptOnBoard;
+  };
+  for (const Case& c : {Case{"kept in the tray", 1054, 1074, true, false}, Case{"kept on the board", 1074, 1054, false, true},
+                        Case{"the caller is tested first", 1074, 1054, true, true}}) {
+    PieceWorld w;
+    w.recipes->enabledHybrids = {2001};
+    TowersItem& onBoard = w.BoardPiece(c.boardRow, {2, -3});
+    TowersItem& inTray = w.TrayPiece(c.trayRow);
+    TowersItem& caller = c.callerOnBoard ? onBoard : inTray;
+    TowersItem& partner = c.callerOnBoard ? inTray : onBoard;
+    TowersItem& kept = c.keptOnBoard ? onBoard : inTray;
+    TowersItem& consumed = c.keptOnBoard ? inTray : onBoard;
+    engine::Ref<TowersItem> consumedRef(&consumed);
+    const engine::Transform* consumedNode = &consumed.transform();
+    const int mergeSounds = Plays("8装备升级、合成音效");
+    Recorder rec;
+
+    caller.SynthesisHeTipClick(&partner);
+    w.player.Frame();
+
+    EXPECT_EQ(RowOf(kept), 2001) << c.name;
+    engine::Transform* badge = kept.Picture()->Find("TowerLevel(Clone)");
+    ASSERT_NE(badge, nullptr) << c.name;
+    EXPECT_EQ(badge->gameObject().GetComponent<engine::Image>()->sprite->path, "Pictures/NewPlanePicture/BattleDragePanel/5")
+        << c.name;
+    EXPECT_EQ(consumedRef, nullptr) << c.name;
+    EXPECT_FALSE(w.tray->Holds(consumedNode)) << c.name;
+    EXPECT_EQ(w.tray->Holds(&kept.transform()), !c.keptOnBoard) << c.name << ": a kept tray piece stays listed";
+    EXPECT_EQ(kept.OnBoard(), c.keptOnBoard) << c.name;
+    EXPECT_EQ(w.Count("TitleDes(Clone)"), c.keptOnBoard ? 1 : 0) << c.name << ": the bubble again on the board";
+    EXPECT_EQ(rec.lines, std::vector<std::string>{"ending"}) << c.name;
+    EXPECT_EQ(Plays("8装备升级、合成音效"), mergeSounds + 1) << c.name;
+    EXPECT_NE(w.world.Find("普通合成(Clone)"), nullptr) << c.name;
+    w.ExpectBoardHolds(c.name);
+  }
+}
+
+TEST(TowerPieces, ABadgeMergeWithoutPartnerRecipeOrAPieceOfTheHybridsShapeChangesNothing) {
+  // The same recipe, but a hybrid of four cells that neither ingredient has.
+  const char* fourCellHybrid = R"([
+    {"id": 1054, "Level": 4, "Type": 5, "PrefabPath": "TangHuLu", "attackType": 2, "Attack": 1, "Num": 0, "composition": 1, "seatType": 3, "CompositionID": [], "nextID": 0},
+    {"id": 1074, "Level": 4, "Type": 7, "PrefabPath": "YuMi", "attackType": 2, "Attack": 1, "Num": 0, "composition": 1, "seatType": 1, "CompositionID": [], "nextID": 0},
+    {"id": 2001, "Level": 5, "Type": 105, "PrefabPath": "TangYiDaPao", "attackType": 2, "Attack": 4, "Num": 0.5, "composition": 2, "seatType": 8, "CompositionID": [1074, 1054], "nextID": 0}])";
+  struct Case {
+    const char* name;
+    bool partner, recipe, fourCells;
+    engine::log::Level level;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"no partner", false, true, false, engine::log::Level::Error, "杂交出错：towerItem = null"},
+                        Case{"recipe off", true, false, false, engine::log::Level::Error, nullptr},
+                        Case{"neither piece has the hybrid's shape", true, true, true, engine::log::Level::Warning,
+                             "hybrid 2001"}}) {
+    PieceWorld w;
+    if (c.fourCells) DataManager::Instance()->battleTowersExcelData.Init(fourCellHybrid);
+    if (c.recipe) w.recipes->enabledHybrids = {2001};
+    TowersItem& onBoard = w.BoardPiece(1054, {2, -3});
+    TowersItem& inTray = w.TrayPiece(1074);
+    engine::Ref<GameObject> towers[] = {onBoard.tower, inTray.tower};
+    engine::log::Capture cap;
+    inTray.SynthesisHeTipClick(c.partner ? &onBoard : nullptr);
+    w.player.Frame();
+    EXPECT_EQ(RowOf(onBoard), 1054) << c.name;
+    EXPECT_EQ(RowOf(inTray), 1074) << c.name;
+    EXPECT_TRUE(towers[0] && towers[1]) << c.name << ": no tower was replaced";
+    EXPECT_TRUE(onBoard.OnBoard()) << c.name;
+    EXPECT_TRUE(w.tray->Holds(&inTray.transform())) << c.name;
+    if (c.logged) {
+      EXPECT_TRUE(cap.Contains(c.level, c.logged)) << c.name;
+    }
+    w.ExpectBoardHolds(c.name);
+  }
+}
+
+TEST(TowerPieces, AMergeWhoseTowerCannotBeBuiltLeavesTheTargetAsItWasAndSendsTheDraggedPieceBack) {
+  PieceWorld w;
+  DataManager::Instance()->battleTowersExcelData.Init(R"([
+    {"id": 1011, "Level": 1, "Type": 1, "PrefabPath": "ZongZi", "attackType": 2, "Attack": 1, "Num": 0, "composition": 1, "seatType": 1, "CompositionID": [], "nextID": 9012},
+    {"id": 9012, "Level": 2, "Type": 1, "PrefabPath": "Nowhere", "attackType": 2, "Attack": 1, "Num": 0, "composition": 1, "seatType": 1, "CompositionID": [], "nextID": 0}])");
+  TowersItem& target = w.BoardPiece(1011, {2, -3});
+  engine::Ref<GameObject> tower = target.tower;
+  TowersItem& dragged = w.TrayPiece(1011);
+  Recorder rec;
+  engine::log::Capture cap;
+  w.DropAt(dragged, target.transform().position() + Vec3{40, 0, 0});
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "9012"));
+  EXPECT_EQ(target.tower, tower.get());
+  EXPECT_EQ(RowOf(target), 1011);
+  EXPECT_TRUE(target.OnBoard());
+  EXPECT_TRUE(rec.Has("returned " + dragged.gameObject().name()));
+  EXPECT_EQ(RowOf(dragged), 1011);
+  w.ExpectBoardHolds("after the failed merge");
+}
 
 }  // namespace
