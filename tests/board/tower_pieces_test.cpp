@@ -67,7 +67,7 @@ int Plays(const char* effect) {
 
 [[maybe_unused]] int RowOf(const TowersItem& p) { return p.m_battleTowersExcelItem ? p.m_battleTowersExcelItem->id : 0; }
 
-[[maybe_unused]] int VoicePlays() { return Plays("装备上阵场景音效") + Plays("装备上阵场景音效1") + Plays("装备上阵场景音效2"); }
+int VoicePlays() { return Plays("装备上阵场景音效") + Plays("装备上阵场景音效1") + Plays("装备上阵场景音效2"); }
 
 // The drop events as lines, in the order they were raised.
 struct Recorder {
@@ -743,6 +743,161 @@ TEST(TowerPieces, AMergeWhoseTowerCannotBeBuiltLeavesTheTargetAsItWasAndSendsThe
   EXPECT_TRUE(rec.Has("returned " + dragged.gameObject().name()));
   EXPECT_EQ(RowOf(dragged), 1011);
   w.ExpectBoardHolds("after the failed merge");
+}
+
+// ---- bubble, voice, video lock, tap and restore ----
+
+TEST(TowerPieces, TheBubbleShowsOnAFirstPlacementPerTypeAndAgainAfterABoardMergeWhileTheVoicePlaysOnce) {
+  PieceWorld w;
+  const int voices = VoicePlays();
+  TowersItem& first = w.TrayPiece(1011);
+  w.DropAt(first, w.CellAt({1, -3}));
+  GameObject* bubble = w.world.Find("TitleDes(Clone)");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->transform().parent(), &w.effectParent->transform()) << "under the placed piece's grandparent";
+  EXPECT_FLOAT_EQ(bubble->transform().localScale().x, 0.6f);
+  EXPECT_EQ(bubble->GetComponent<engine::CanvasGroup>()->alpha, 0);
+  w.player.Seconds(0.45);
+  EXPECT_NEAR(bubble->transform().localScale().x, 1, 1e-4);
+  EXPECT_NEAR(bubble->GetComponent<engine::CanvasGroup>()->alpha, 1, 1e-4);
+  EXPECT_EQ(bubble->transform().Find("Des")->gameObject().GetComponent<engine::Text>()->text, "粽子来也！");
+  const Vec3 picture = first.Picture()->position();
+  EXPECT_EQ(bubble->transform().position(), (Vec3{picture.x, picture.y + 110, 0})) << "over the picture's top edge";
+  w.player.Seconds(1.0);
+  EXPECT_EQ(w.Count("TitleDes(Clone)"), 0) << "gone a second after it showed";
+  EXPECT_EQ(VoicePlays(), voices + 1);
+
+  w.DropAt(w.TrayPiece(1011), w.CellAt({3, -3}));
+  EXPECT_EQ(w.Count("TitleDes(Clone)"), 0) << "the second placement of the type shows none";
+  w.player.Seconds(0.3);
+
+  w.DropAt(w.TrayPiece(1011), first.transform().position() + Vec3{30, 0, 0});
+  EXPECT_EQ(RowOf(first), 1012);
+  EXPECT_EQ(w.Count("TitleDes(Clone)"), 1) << "a merge on the board shows it again";
+
+  w.DropAt(w.TrayPiece(1031), w.CellAt({3, -4}));
+  EXPECT_EQ(w.Count("TitleDes(Clone)"), 2) << "another type has its own";
+  EXPECT_EQ(VoicePlays(), voices + 2) << "once per type: the merge did not play it again";
+}
+
+TEST(TowerPieces, ALockCoversThePictureWithTheCoverOfItsSeatType) {
+  struct Case {
+    const char* name;
+    int row;
+    bool noSeatType;
+    const char* cover;
+    Vec2 size;
+  };
+  for (const Case& c : {Case{"no seat type", 1011, true, "TowerItemLock/OneSeat", {220, 220}},
+                        Case{"three-cell L", 1091, false, "TowerItemLock/ThreeSeatL", {440, 440}}}) {
+    PieceWorld w;
+    TowersItem& piece = w.TrayPiece(c.row);
+    battleTowersExcelItem row = *Row(c.row);
+    if (c.noSeatType) {
+      row.seatType = SeatType::None;
+      piece.SetData(&row);
+    }
+    piece.SetAdLock();
+    EXPECT_TRUE(piece.isLock) << c.name;
+    EXPECT_NE(piece.towersItemSeatType, SeatType::None) << c.name << ": a lock needs a seat type";
+    ASSERT_NE(piece.lockImage, nullptr) << c.name;
+    EXPECT_EQ(w.world.resources().LoadCount(std::string("Prefabs/GamePrefabs/") + c.cover), 1) << c.name;
+    EXPECT_EQ(piece.lockImage->transform().parent(), piece.Picture()) << c.name;
+    EXPECT_EQ(piece.lockImage->transform().localPosition(), Vec3{}) << c.name;
+    EXPECT_EQ(piece.lockImage->GetComponent<engine::RectTransform>()->sizeDelta(), c.size) << c.name;
+  }
+}
+
+TEST(TowerPieces, ALockedPieceOffersTheVideoOnATapOrARelease) {
+  struct Case {
+    const char* name;
+    std::optional<AdOutcome> outcome;
+    bool watched;
+  };
+  for (bool onRelease : {false, true}) {
+    for (const Case& c : {Case{"watched", std::nullopt, true}, Case{"closed early", AdOutcome::Closed, false},
+                          Case{"no video", AdOutcome::Unavailable, false}}) {
+      PieceWorld w;
+      const std::string name = fmt::format("{} {}", onRelease ? "released" : "tapped", c.name);
+      TowersItem& piece = w.TrayPiece(1013);
+      piece.SetAdLock();
+      engine::Ref<GameObject> cover = piece.lockImage;
+      int details = 0;
+      GameAction::ShowBattleTowerDetailPlane.Add(
+          std::function<void(const towersExcelItem*, const battleTowersExcelItem*)>([&](auto, auto) { ++details; }));
+      if (c.outcome) NextAdOutcome::Of(w.world).Set(*c.outcome);
+      Recorder rec;
+      if (onRelease) {
+        w.DropAt(piece, w.CellAt({3, -3}));
+      } else {
+        w.input->Click(ScreenCenterOf(piece.towersResParent->gameObject()));
+        w.player.Frame();
+      }
+      EXPECT_EQ(piece.isLock, !c.watched) << name;
+      EXPECT_EQ(cover == nullptr, c.watched) << name << ": the cover goes with the lock";
+      EXPECT_EQ(details, 0) << name << ": a locked piece shows no detail";
+      if (onRelease) {
+        EXPECT_EQ(piece.OnBoard(), c.watched) << name << ": watched, the drop rules run where it was let go";
+        EXPECT_EQ(rec.Has("returned " + piece.gameObject().name()), !c.watched) << name;
+      }
+      EXPECT_EQ(w.Count("VideoPanel(Clone)"), 0) << name << ": the offer is gone with its answer";
+      w.ExpectBoardHolds(name);
+    }
+  }
+}
+
+TEST(TowerPieces, ATapShowsTheTowerDetailWithItsCardAndRowAndThePressReachesTheSlot) {
+  struct Case {
+    const char* name;
+    int row;
+    int card;
+  };
+  for (const Case& c : {Case{"plain tower", 1011, 1011}, Case{"hybrid: its first ingredient's card", 2001, 1071}}) {
+    PieceWorld w;
+    TowersItem& piece = w.TrayPiece(c.row);
+    std::vector<std::pair<int, int>> shown;
+    GameAction::ShowBattleTowerDetailPlane.Add(std::function<void(const towersExcelItem*, const battleTowersExcelItem*)>(
+        [&](const towersExcelItem* card, const battleTowersExcelItem* row) {
+          shown.emplace_back(card ? card->id : 0, row ? row->id : 0);
+        }));
+    w.input->Click(ScreenCenterOf(piece.towersResParent->gameObject()));
+    w.player.Frame();
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{c.card, c.row}})) << c.name;
+    EXPECT_EQ(w.slot->clickDowns, 1) << c.name;
+    EXPECT_EQ(w.slot->clickUps, 1) << c.name;
+  }
+}
+
+TEST(TowerPieces, ARestoredPieceTakesItsCellsWithoutTestSoundOrBubbleAndASlotPieceGoesIntoTheSlot) {
+  PieceWorld w;
+  w.Unlock({2, 0});
+  TowersItem& other = w.BoardPiece(1011, {2, -3});
+  TowersItem& tall = w.TrayPiece(1031);
+  TowersItem& onTop = w.TrayPiece(1031);
+  TowersItem& kept = w.TrayPiece(1041);
+  const int placedSounds = Plays("选取装备放到格子中"), voices = VoicePlays();
+  Recorder rec;
+
+  tall.ToGreenZone(&w.Cell({2, -3}));
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"lifted " + tall.gameObject().name(), "returned " + other.gameObject().name()}));
+  EXPECT_EQ(w.Covered(tall), (std::vector<Pos>{{2, -2}, {2, -3}}));
+  EXPECT_EQ(tall.transform().parent(), w.itemZonePool);
+  EXPECT_EQ(Vec2(tall.Picture()->localPosition()), (Vec2{0, 110})) << "the picture over both cells";
+  // No fit test: the cell above the top row does not exist, and the piece takes what does.
+  onTop.ToGreenZone(&w.Cell({2, 0}));
+  EXPECT_EQ(onTop.GetAreaZonnItem(), std::vector<ZoneItem*>{&w.Cell({2, 0})});
+  w.player.Seconds(0.3);
+  EXPECT_EQ(tall.transform().position(), w.CellAt({2, -3}));
+  EXPECT_EQ(Plays("选取装备放到格子中"), placedSounds);
+  EXPECT_EQ(VoicePlays(), voices);
+  EXPECT_EQ(w.Count("TitleDes(Clone)"), 0);
+
+  rec.lines.clear();
+  kept.ToZanCun();
+  EXPECT_EQ(w.slot->CunFangTower, &kept);
+  EXPECT_FALSE(w.tray->Holds(&kept.transform()));
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"lifted " + kept.gameObject().name(), "ending"}));
+  w.ExpectBoardHolds("after the restore");
 }
 
 }  // namespace
