@@ -34,28 +34,6 @@ void ShowVideo(std::string_view /*sceneName*/, const std::function<void()>& succ
 }
 bool GetIntersFlag() { return true; }
 void ShowInters(std::string_view /*sceneName*/, const std::function<void()>& onClose) { onClose(); }
-
-AnalyticsProperties BagSnapshot(bool levels) {
-  AnalyticsProperties props;
-  DataManager* dm = DataManager::Instance();
-  if (!dm) return props;
-  auto add = [&](int id, int value) {
-    if (const towersExcelItem* card = dm->towersData.GettowersExcelItem(id)) props.Add(card->Des, value);
-  };
-  const BagData& bag = dm->bagData;
-  if (bag.unLockTower)
-    for (int id : *bag.unLockTower) add(id, 0);
-  auto level = [&](int id) {
-    const towersExcelItem* card = dm->towersData.GettowersExcelItem(id);
-    return levels ? (card ? card->Level : 0) : 1;
-  };
-  if (bag.BattleTowerItems_id)
-    for (int id : *bag.BattleTowerItems_id)
-      if (id != 0) add(id, level(id));
-  if (bag.UnBattleTowers)
-    for (int id : *bag.UnBattleTowers) add(id, level(id));
-  return props;
-}
 }  // namespace
 
 void GameSDKManager::KorvaneInit(Callback initSuccess, Callback loginSuccess, Callback loginFail, Callback initFail) {
@@ -99,8 +77,8 @@ void GameSDKManager::OnHide() {
   if (dm->buryingPointDate.GameShow) shown = engine::DateTime::ParseGeneral(*dm->buryingPointDate.GameShow);
   int t = shown ? GetSubSeconds(*shown, Now()) : 0;
   TDAnalyticsManager::instance().GameHide(t);
-  TDAnalyticsManager::instance().TrackEvent("BagLockTowers", BagSnapshot(false));
-  TDAnalyticsManager::instance().TrackEvent("BagTowersLevel", BagSnapshot(true));
+  TDAnalyticsManager::instance().BagLockTowers();
+  TDAnalyticsManager::instance().BagTowersLevel();
   dm->SaveData(true);
 }
 

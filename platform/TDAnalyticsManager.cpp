@@ -1,23 +1,65 @@
 #include "platform/TDAnalyticsManager.hpp"
 
-#include <memory>
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 #include "engine/log.hpp"
 
-namespace {
-std::unique_ptr<TDAnalyticsManager> g_instance;
-}
+std::unique_ptr<TDAnalyticsManager> TDAnalyticsManager::m_instance;
 
 TDAnalyticsManager& TDAnalyticsManager::instance() {
-  if (!g_instance) g_instance = std::make_unique<TDAnalyticsManager>();
-  return *g_instance;
+  if (!m_instance) m_instance = std::make_unique<TDAnalyticsManager>();
+  return *m_instance;
 }
 
-void TDAnalyticsManager::ResetStatics() { g_instance.reset(); }
+void TDAnalyticsManager::ResetStatics() { m_instance.reset(); }
+
+void TDAnalyticsManager::Login(std::string_view id) {
+  if (!isOpenTD) return;
+  accoundId = std::string(id);
+  service_.Login(accoundId);
+  AnalyticsProperties super;
+  super.Set("accountId", accoundId);
+  super.Set("GameVersion", GameVersion);
+  super.Set("GameValue", std::string(kAnalyticsGameValue));
+  service_.SetSuperProperties(super);
+  service_.SetUserProperties({{"accountId", accoundId}, {"GameVersion", GameVersion}});
+}
+
+namespace {
+std::string TextOf(const AnalyticsValue& value) {
+  if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+  if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+  return fmt::format("{}", std::get<float>(value));
+}
+}  // namespace
 
 void TDAnalyticsManager::TrackEvent(std::string_view eventName, AnalyticsProperties properties) {
-  sent.push_back({std::string(eventName), std::move(properties)});
+  if (!isOpenTD) return;
+  if (accoundId.empty()) {
+    // Logging in with nothing would tie every later event to an empty user; wait for a real id.
+    if (const AnalyticsValue* id = properties.Find("accountId")) {
+      Login(TextOf(*id));
+    } else {
+      engine::log::Error("analytics event \"{}\" came before the login without an \"accountId\"; sent without one",
+                         eventName);
+    }
+  }
+  service_.Track(eventName, std::move(properties));
+}
+
+void TDAnalyticsManager::Send(std::string_view eventName, AnalyticsProperties properties) {
+  if (!isOpenTD) return;
+  service_.Track(eventName, std::move(properties));
+}
+
+void AnalyticsService::SetSuperProperties(const AnalyticsProperties& properties) {
+  for (const auto& [key, value] : properties) superProperties.Set(key, value);
+}
+
+void AnalyticsService::SetUserProperties(const AnalyticsProperties& properties) {
+  for (const auto& [key, value] : properties) userProperties.Set(key, value);
 }
 
 bool AnalyticsProperties::Add(std::string_view key, AnalyticsValue value) {
@@ -27,6 +69,15 @@ bool AnalyticsProperties::Add(std::string_view key, AnalyticsValue value) {
   }
   entries_.emplace_back(std::string(key), std::move(value));
   return true;
+}
+
+void AnalyticsProperties::Set(std::string_view key, AnalyticsValue value) {
+  for (Entry& e : entries_)
+    if (e.first == key) {
+      e.second = std::move(value);
+      return;
+    }
+  entries_.emplace_back(std::string(key), std::move(value));
 }
 
 const AnalyticsValue* AnalyticsProperties::Find(std::string_view key) const {
