@@ -46,7 +46,7 @@ void FinallyPoint::HitAValue(int quality) {
   plane->ClearMonser();
   plane->AgainLivingEnter();
   const int level = GameManager::Instance ? GameManager::Instance->nowLevel : 0;
-  TDAnalyticsManager::instance().TrackEvent("UI_Revive_Open", {{"level", level}});
+  TDAnalyticsManager::instance().UI_Revive_Open(level);
 }
 
 void FinallyPoint::Ref() {
