@@ -440,6 +440,11 @@ bool TowersItem::BuildResultTower(TowersItem& target, int resultId) {
   if (target.OnBoard()) target.enterMainZone->SetIsMainItem(true);
   SetAnchored(made->transform(), {0, 0});
   target.SetData(row);
+  // The cover went with the old picture; a locked target stays locked under a new one.
+  if (target.isLock) {
+    target.isLock = false;
+    target.SetAdLock();
+  }
   return true;
 }
 
@@ -512,6 +517,11 @@ void TowersItem::SynthesisHeTipClick(TowersItem* towerItem) {
 
 void TowersItem::ReturnToPool(bool isNotThing) {
   if (!enterMainZone && !isNotThing) return;
+  // A cancelled drag sends the lifted piece back without a release: its links go here.
+  if (!isEndDrag) {
+    isEndDrag = true;
+    DestroyLightning();
+  }
   enterMainZone.reset();
   GameAction::ItemReturnToPool.Raise(&transform());
 }

@@ -72,7 +72,7 @@ int VoicePlays() { return Plays("装备上阵场景音效") + Plays("装备上�
 // The drop events as lines, in the order they were raised.
 struct Recorder {
   std::vector<std::string> lines;
-  HandlerToken green, red, ending, effect, returned, lifted, mask;
+  HandlerToken green, red, ending, effect, returned, lifted, mask, boost;
 
   static std::string Names(const std::vector<ZoneItem*>& cells) {
     std::string out;
@@ -94,6 +94,7 @@ struct Recorder {
     lifted = GameAction::RemoveItemPool.Add(std::function<void(engine::Transform*)>(
         [this](engine::Transform* t) { lines.push_back("lifted " + t->gameObject().name()); }));
     mask = GameAction::DargMask.Add(std::function<void(bool)>([this](bool on) { lines.push_back(fmt::format("mask {}", on)); }));
+    boost = GameAction::HideBaoZiEffet.Add(std::function<void()>([this] { lines.push_back("hide boost"); }));
   }
   ~Recorder() {
     GameAction::ShowGreenItem.Remove(green);
@@ -103,6 +104,7 @@ struct Recorder {
     GameAction::ItemReturnToPool.Remove(returned);
     GameAction::RemoveItemPool.Remove(lifted);
     GameAction::DargMask.Remove(mask);
+    GameAction::HideBaoZiEffet.Remove(boost);
   }
   bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 };
@@ -334,7 +336,8 @@ TEST(TowerPieces, AShapeReachingALockedCellSendsThePieceBackAndTakesNoCell) {
     w.MoveTo(piece, w.CellAt(c.anchor));
     Recorder rec;
     w.Release();
-    EXPECT_EQ(rec.lines, (std::vector<std::string>{"ending", "returned " + piece.gameObject().name(), "mask false"}))
+    EXPECT_EQ(rec.lines,
+              (std::vector<std::string>{"hide boost", "ending", "returned " + piece.gameObject().name(), "mask false"}))
         << c.name;
     EXPECT_TRUE(w.Covered(piece).empty()) << c.name;
     EXPECT_TRUE(w.tray->Holds(&piece.transform())) << c.name;
@@ -524,7 +527,7 @@ TEST(TowerPieces, ReleasedNearAnEqualPieceTheTargetBecomesTheNextLevelAndTheDrag
     EXPECT_EQ(badge->gameObject().GetComponent<engine::Image>()->sprite->path,
               "Pictures/NewPlanePicture/BattleDragePanel/2");
     EXPECT_EQ(draggedRef, nullptr) << "the dragged piece is gone at the end of the frame";
-    EXPECT_EQ(rec.lines, (std::vector<std::string>{"effect true none", "ending", "mask false"}));
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"hide boost", "effect true none", "ending", "mask false"}));
     EXPECT_EQ(Plays("8装备升级、合成音效"), mergeSounds + 1);
     GameObject* effect = w.world.Find("普通合成(Clone)");
     ASSERT_NE(effect, nullptr);
@@ -638,7 +641,7 @@ TEST(TowerPieces, TheShownSlotTakesAPieceReleasedWithin150EvenOverAFreeCell) {
     EXPECT_EQ(w.slot->CunFangTower == &piece, c.stored) << c.name;
     EXPECT_EQ(piece.OnBoard(), !c.stored) << c.name;
     if (c.stored) {
-      EXPECT_EQ(rec.lines, (std::vector<std::string>{"ending", "mask false"})) << c.name;
+      EXPECT_EQ(rec.lines, (std::vector<std::string>{"hide boost", "ending", "mask false"})) << c.name;
       EXPECT_EQ(piece.enterMainZone, nullptr) << c.name << ": a piece in the slot keeps no anchor cell";
       EXPECT_FALSE(w.tray->Holds(&piece.transform())) << c.name;
     }
@@ -898,6 +901,32 @@ TEST(TowerPieces, ARestoredPieceTakesItsCellsWithoutTestSoundOrBubbleAndASlotPie
   EXPECT_FALSE(w.tray->Holds(&kept.transform()));
   EXPECT_EQ(rec.lines, (std::vector<std::string>{"lifted " + kept.gameObject().name(), "ending"}));
   w.ExpectBoardHolds("after the restore");
+}
+
+TEST(TowerPieces, ALockedTargetOfAMergeStaysLockedUnderTheCoverOfItsNewPicture) {
+  PieceWorld w;
+  TowersItem& target = w.TrayPiece(1013, kTrayAt);
+  target.SetAdLock();
+  TowersItem& dragged = w.TrayPiece(1013, kTrayAt + Vec3{-400, 0, 0});
+  w.DropAt(dragged, kTrayAt + Vec3{60, 0, 0});
+  EXPECT_EQ(RowOf(target), 1014);
+  EXPECT_TRUE(target.isLock);
+  ASSERT_NE(target.lockImage, nullptr) << "a locked piece never shows without its cover";
+  EXPECT_EQ(target.lockImage->transform().parent(), target.Picture());
+}
+
+TEST(TowerPieces, ADragCancelledByTheMaskTakesTheLiftedPiecesLightningAlong) {
+  PieceWorld w;
+  w.BoardPiece(1011, {2, -3});
+  TowersItem& lifted = w.TrayPiece(1011);
+  w.Lift(lifted);
+  ASSERT_EQ(GameStatic::lightningLink.size(), 1u);
+  Recorder rec;
+  GameAction::DargMask.Raise(false);  // a touch on the mask while the drag hangs
+  w.player.Frame();
+  EXPECT_TRUE(rec.Has("returned " + lifted.gameObject().name()));
+  EXPECT_TRUE(GameStatic::lightningLink.empty());
+  EXPECT_TRUE(lifted.isEndDrag);
 }
 
 }  // namespace
