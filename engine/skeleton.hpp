@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/listener_id.hpp"
 #include "engine/math.hpp"
 #include "engine/world.hpp"
 
@@ -125,10 +126,6 @@ class SkeletonBone {
   SkeletonBone(std::string name, Vec3 p) : name_(std::move(name)), localPosition_(p) {}
   std::string name_;
   Vec3 localPosition_;
-};
-
-struct ListenerId {
-  uint64_t value = 0;
 };
 
 struct SkeletonPlay {

@@ -13,14 +13,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/listener_id.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
-
-struct ListenerId {
-  uint64_t value = 0;
-  explicit operator bool() const { return value != 0; }
-};
 
 namespace detail {
 inline uint64_t NextListenerId() {
