@@ -5,6 +5,9 @@
 #include "battle/BuffInstanceCS.hpp"
 #include "battle/BuffManager.hpp"
 #include "data/DataManager.hpp"
+#include "data/tables/battleTowersExcelData.hpp"
+#include "data/tables/towersExcelData.hpp"
+#include "engine/world.hpp"
 #include "engine/log.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
@@ -286,7 +289,72 @@ std::string GameStatic::GetString(int a, const std::string& b) { return fmt::for
 
 std::unique_ptr<ITowersBuffBase> GameStatic::GetBuffClass(int id) { return BuffInstanceCS::Create(id); }
 
+void GameStatic::SetBattlPool() {
+  for (auto* pool : {&BattleTowerPool_OneLevel, &BattleTowerPool_TwoLevel, &BattleTowerPool_ThreeLevel,
+                     &BattleTowerPool_FourLevel, &BaoZi, &ShuiJiao})
+    pool->clear();
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  std::vector<int32_t> types;
+  if (dm->bagData.BattleTowerItems_id)
+    for (int card : *dm->bagData.BattleTowerItems_id)
+      if (const towersExcelItem* row = dm->towersData.GettowersExcelItem(card)) types.push_back(row->Type);
+  for (const battleTowersExcelItem& row : dm->battleTowersExcelData.items) {
+    if (std::find(types.begin(), types.end(), row.Type) == types.end()) continue;
+    if (row.Type == 2) BaoZi.push_back(&row);
+    else if (row.Type == 104) ShuiJiao.push_back(&row);
+    else if (row.Level == 1) BattleTowerPool_OneLevel.push_back(&row);
+    else if (row.Level == 2) BattleTowerPool_TwoLevel.push_back(&row);
+    else if (row.Level == 3) BattleTowerPool_ThreeLevel.push_back(&row);
+    else if (row.Level == 4) BattleTowerPool_FourLevel.push_back(&row);
+  }
+}
+
+namespace {
+
+const battleTowersExcelItem* RandomRow(const std::vector<const battleTowersExcelItem*>& pool) {
+  if (pool.empty()) return nullptr;
+  return pool[size_t(engine::World::Current().random().Range(0, int(pool.size())))];
+}
+
+const battleTowersExcelItem* FirstOfLevel(const std::vector<const battleTowersExcelItem*>& list, int level) {
+  auto it = std::find_if(list.begin(), list.end(), [level](const auto* r) { return r->Level == level; });
+  return it == list.end() ? nullptr : *it;
+}
+
+}  // namespace
+
+const battleTowersExcelItem* GameStatic::GetBattleTower() {
+  engine::Random& random = engine::World::Current().random();
+  const bool hasBaoZi = !BaoZi.empty();
+  const int a = random.Range(0, 100);
+  const battleTowersExcelItem* row = nullptr;
+  if (a < (hasBaoZi ? 90 : 95)) {
+    const int b = random.Range(0, 100);
+    row = RandomRow(b < 90 ? BattleTowerPool_OneLevel : b < 97 ? BattleTowerPool_TwoLevel : BattleTowerPool_ThreeLevel);
+  } else {
+    const int b = random.Range(0, 100);
+    const int level = b < 90 ? 1 : b < 97 ? 2 : 3;
+    row = FirstOfLevel(hasBaoZi && a < 95 ? BaoZi : ShuiJiao, level);
+    if (!row) engine::log::Warning("没有随机到其他东西");
+  }
+  // An empty pool of the line-up falls back on the level-1 pool as a missing special row does.
+  if (!row) row = RandomRow(BattleTowerPool_OneLevel);
+  if (!row) engine::log::Error("the battle draw pools are empty; the tray draw finds no tower");
+  return row;
+}
+
+const battleTowersExcelItem* GameStatic::GetBattleTowerWithID(int id) {
+  DataManager* dm = DataManager::Instance();
+  const battleTowersExcelItem* row = dm ? dm->battleTowersExcelData.GetbattleTowersExcelItem(id) : nullptr;
+  if (!row) engine::log::Error("battle-tower row {} does not exist", id);
+  return row;
+}
+
 void GameStatic::ResetStatics() {
+  for (auto* pool : {&BattleTowerPool_OneLevel, &BattleTowerPool_TwoLevel, &BattleTowerPool_ThreeLevel,
+                     &BattleTowerPool_FourLevel, &BaoZi, &ShuiJiao})
+    pool->clear();
   items.clear();
   itemDebris.clear();
   isShowingContiue = false;

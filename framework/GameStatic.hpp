@@ -14,6 +14,7 @@
 
 class ITowersBuffBase;
 class ZoneItem;
+struct battleTowersExcelItem;
 struct itemExcelItem;
 struct TongZhiItem;
 
@@ -42,6 +43,13 @@ class GameStatic {
   // Tower Type to: its bubble was shown in this battle / its placement voice was played.
   static inline std::map<int32_t, bool> TowersItemShowDes;
   static inline std::map<int32_t, bool> TowersItemShowVedio;
+  // The battle's draw pools, rebuilt from the line-up before a battle opens; rows in table order.
+  static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_OneLevel;
+  static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_TwoLevel;
+  static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_ThreeLevel;
+  static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_FourLevel;
+  static inline std::vector<const battleTowersExcelItem*> BaoZi;
+  static inline std::vector<const battleTowersExcelItem*> ShuiJiao;
   // The continue-run prompt has been offered in this run.
   static inline bool isShowingContiue = false;
   // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.
@@ -61,6 +69,10 @@ class GameStatic {
   static std::string GetString(int a, const std::string& b);
   // A fresh, initialised tower buff for a buff-value id, or none when the id has no tower buff.
   static std::unique_ptr<ITowersBuffBase> GetBuffClass(int id);
+  static void SetBattlPool();
+  // One row for a tray draw; null (logged) only when the level-1 pool is empty as well.
+  static const battleTowersExcelItem* GetBattleTower();
+  static const battleTowersExcelItem* GetBattleTowerWithID(int id);
   static void ResetStatics();
 
  private:
