@@ -1,24 +1,35 @@
 #pragma once
-// The one-piece temporary slot, only as far as the tower pieces need it until the slot itself is
-// built: it remembers the stored piece and how often it was pressed and released. Shrinking the
-// piece, moving it to the slot and sending the previous one back come with the slot. The slot is
-// shown while its object is active.
+// The one-piece temporary slot beside the board: it keeps a tower piece for later without placing
+// it, shrunk and moved onto the slot, sends the piece it held before back to the tray, and pops
+// the stored piece to full size while it is pressed. The slot is shown while its object is active.
+#include "data/tables/ExcelEnums.hpp"
+#include "engine/tween.hpp"
 #include "engine/world.hpp"
 
 class TowersItem;
 
 class ZanCunItem : public engine::Component {
  public:
-  engine::Ref<TowersItem> CunFangTower;
-  // Until the slot's press feedback exists: the presses and releases it was told of.
-  int clickDowns = 0;
-  int clickUps = 0;
+  static constexpr float kTweenSeconds = 0.2f;
+  static constexpr float kPressSeconds = 0.1f;
 
-  // Stores the piece; always true.
+  engine::Ref<TowersItem> CunFangTower;
+
+  // Stores the piece, sending the one stored before back to the tray; always true.
   bool isCunFang(TowersItem* tower);
-  // Whether the piece is the stored one.
+  // Press feedback; true when the piece is the stored one.
   bool ClickDownCunFang(TowersItem* tower);
   void ClickUpCunFang(TowersItem* tower);
   // The stored piece is lifted out of the slot.
   void DragCunFang(TowersItem* tower);
+
+  // The size a piece of the seat type has in the slot: small shapes 0.8, the larger ones 0.5.
+  static float StoredScale(SeatType seatType);
+
+ private:
+  // One scale and one move at a time on the stored piece: a tween still running would pull a
+  // lifted piece back to the slot's size or position.
+  void StopTweens();
+  engine::Tween scale_;
+  engine::Tween move_;
 };

@@ -5,6 +5,7 @@
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
 #include "board/TowerPieceTemplates.hpp"
+#include "board/VideoPanel.hpp"
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
@@ -65,6 +66,7 @@ void RegisterResources(engine::World& world) {
   RegisterBattleTemplates(res);
   RegisterSeatBoardTemplates(res);
   RegisterTowerPieceTemplates(res);
+  RegisterVideoPanelTemplate(res);
 }
 
 namespace {

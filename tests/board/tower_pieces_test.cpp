@@ -49,6 +49,7 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::automation::AdOutcome;
 using engine::automation::NextAdOutcome;
+using testing_support::ClickPath;
 using testing_support::ScreenCenterOf;
 using Pos = ZonePool::ItemPos;
 
@@ -836,6 +837,9 @@ TEST(TowerPieces, ALockedPieceOffersTheVideoOnATapOrARelease) {
         w.input->Click(ScreenCenterOf(piece.towersResParent->gameObject()));
         w.player.Frame();
       }
+      EXPECT_TRUE(piece.isLock) << name << ": nothing changes before the offer is answered";
+      EXPECT_EQ(rec.Has("returned " + piece.gameObject().name()), false) << name;
+      EXPECT_TRUE(ClickPath(w.player, "Canvas/VideoPanel(Clone)/Bg/GetBtn")) << name;
       EXPECT_EQ(piece.isLock, !c.watched) << name;
       EXPECT_EQ(cover == nullptr, c.watched) << name << ": the cover goes with the lock";
       EXPECT_EQ(details, 0) << name << ": a locked piece shows no detail";
@@ -849,7 +853,7 @@ TEST(TowerPieces, ALockedPieceOffersTheVideoOnATapOrARelease) {
   }
 }
 
-TEST(TowerPieces, ATapShowsTheTowerDetailWithItsCardAndRowAndThePressReachesTheSlot) {
+TEST(TowerPieces, ATapShowsTheTowerDetailWithItsCardAndRow) {
   struct Case {
     const char* name;
     int row;
@@ -866,8 +870,6 @@ TEST(TowerPieces, ATapShowsTheTowerDetailWithItsCardAndRowAndThePressReachesTheS
     w.input->Click(ScreenCenterOf(piece.towersResParent->gameObject()));
     w.player.Frame();
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{c.card, c.row}})) << c.name;
-    EXPECT_EQ(w.slot->clickDowns, 1) << c.name;
-    EXPECT_EQ(w.slot->clickUps, 1) << c.name;
   }
 }
 
