@@ -8,6 +8,7 @@
 #include "battle/Effect.hpp"
 #include "board/DragEvent.hpp"
 #include "board/ItemPool.hpp"
+#include "board/ItemPoolTemplates.hpp"
 #include "board/TowersItem.hpp"
 #include "board/VideoPanel.hpp"
 #include "board/ZanCunItem.hpp"
@@ -78,6 +79,7 @@ void RegisterTowerPieceTemplates(engine::Resources& res) {
     });
   for (int level = 1; level <= 5; ++level)
     res.RegisterSprite(fmt::format("Pictures/NewPlanePicture/BattleDragePanel/{}", level));
+  RegisterItemPoolTemplates(res);
   res.RegisterTemplate("Prefabs/UI/VideoPanel", [](engine::GameObject& root) {
     engine::RectOf(root).Stretch();
     root.AddComponent<VideoPanel>();
@@ -90,7 +92,12 @@ TowersItem* MakeTowersItem(engine::World& world, engine::Transform* parent, cons
     engine::log::Error("the tower piece template {} is missing; no piece is made", kTowersItemTemplate);
     return nullptr;
   }
-  engine::GameObject* go = world.Instantiate(*t, parent);
+  return MakeTowersItem(world, *t, parent, scene);
+}
+
+TowersItem* MakeTowersItem(engine::World& world, const engine::Template& pieceTemplate, engine::Transform* parent,
+                           const TowersItemScene& scene) {
+  engine::GameObject* go = world.Instantiate(pieceTemplate, parent);
   TowersItem* piece = go ? go->GetComponent<TowersItem>() : nullptr;
   if (!piece) return nullptr;
   piece->zonePool = scene.zonePool;

@@ -3,6 +3,7 @@
 // merge effect, the lock covers, the level pictures and the video offer.
 namespace engine {
 class Resources;
+struct Template;
 class Transform;
 class World;
 }  // namespace engine
@@ -29,3 +30,6 @@ struct TowersItemScene {
 // A new piece from the template under parent, with the scene references set; null without the
 // template.
 TowersItem* MakeTowersItem(engine::World& world, engine::Transform* parent, const TowersItemScene& scene);
+// The same from a given piece template (the tray's copy).
+TowersItem* MakeTowersItem(engine::World& world, const engine::Template& pieceTemplate, engine::Transform* parent,
+                           const TowersItemScene& scene);

@@ -1,0 +1,71 @@
+#include "board/ItemPoolTemplates.hpp"
+
+#include <array>
+
+#include "board/ItemPool.hpp"
+#include "board/TowerPieceTemplates.hpp"
+#include "board/TowersItem.hpp"
+#include "board/UnlockItem.hpp"
+#include "engine/log.hpp"
+#include "engine/resources.hpp"
+#include "engine/ui_graphic.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/ui_rect.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+struct CellShape {
+  const char* tag;
+  SeatType seat;
+};
+constexpr std::array<CellShape, ItemPool::kUnlockItemCount> kCellShapes = {{
+    {"1", SeatType::OneSeat},
+    {"2", SeatType::Horizontal},
+    {"2_1", SeatType::Vertical},
+    {"3", SeatType::ThreeSeatL},
+    {"3_1", SeatType::ThreeSeatI},
+    {"3_2", SeatType::ThreeSeat7},
+    {"3_3", SeatType::ThreeSeatJ},
+}};
+
+void BuildUnlockItem(engine::GameObject& root, SeatType seat) {
+  engine::RectOf(root).SetSizeDelta({TowersItem::kCellSize, TowersItem::kCellSize});
+  root.AddComponent<engine::Image>();
+  root.AddComponent<UnlockItem>().towersItemSeatType = seat;
+}
+
+}  // namespace
+
+std::string UnlockItemTemplate(int index) {
+  if (index < 0 || index >= int(kCellShapes.size())) return {};
+  return std::string("Prefabs/GamePrefabs/GeZi") + kCellShapes[size_t(index)].tag;
+}
+
+void RegisterItemPoolTemplates(engine::Resources& res) {
+  for (size_t i = 0; i < kCellShapes.size(); ++i) {
+    const SeatType seat = kCellShapes[i].seat;
+    res.RegisterTemplate(UnlockItemTemplate(int(i)), [seat](engine::GameObject& root) { BuildUnlockItem(root, seat); });
+  }
+  res.RegisterTemplate(kGeZiItemTemplate, [](engine::GameObject& root) {
+    engine::RectOf(root).SetSizeDelta({TowersItem::kCellSize, TowersItem::kCellSize});
+  });
+}
+
+ItemPool& BuildItemPool(engine::GameObject& root) {
+  engine::World& w = root.world();
+  engine::RectOf(root).SetSizeDelta({1300, 300});
+  engine::GameObject& content = w.CreateObject("Content", &root.transform());
+  engine::RectOf(content).SetSizeDelta({1300, 300});
+  auto& layout = content.AddComponent<engine::HorizontalLayoutGroup>();
+  layout.childAlignment = engine::TextAnchor::MiddleCenter;
+  auto& tray = root.AddComponent<ItemPool>();
+  tray.horizontalLayoutGroup = &layout;
+  engine::Resources& res = w.resources();
+  tray.towersItem = res.LoadTemplate(kTowersItemTemplate);
+  for (int i = 0; i < ItemPool::kUnlockItemCount; ++i) tray.unlockItems.push_back(res.LoadTemplate(UnlockItemTemplate(i)));
+  tray.geziItem = res.LoadTemplate(kGeZiItemTemplate);
+  if (!tray.towersItem || !tray.geziItem)
+    engine::log::Error("the tray's piece or placeholder template is not registered; the tray offers nothing");
+  return tray;
+}
