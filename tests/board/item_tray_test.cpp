@@ -357,6 +357,47 @@ TEST(ItemTray, APieceSentBackAgainWhileOnItsWayKeepsOnePlace) {
   EXPECT_EQ(w.tray->horizontalLayoutGroup->transform().childCount(), 2u) << "one placeholder each, none left";
 }
 
+TEST(ItemTray, ACellPieceSentBackFliesIntoTheRowAndAPieceLiftedOnItsWayLeavesNoPlaceBehind) {
+  TrayWorld w;
+  w.tray->RefreshItemPoolWithDataId({1011, 1031});
+  UnlockItem* cell = w.tray->GetUnLockItem();
+  TowersItem* tower = w.TowerAt(0);
+  ASSERT_NE(cell, nullptr);
+  w.player.Frame();
+  for (engine::Transform* t : {&cell->transform(), &tower->transform()}) {
+    GameAction::RemoveItemPool.Raise(t);
+    t->SetPosition({1200, 1500, 0});
+  }
+  cell->ReturnToPool(true);
+  tower->ReturnToPool(true);
+  w.player.Frame();
+  GameAction::RemoveItemPool.Raise(&tower->transform());  // lifted again on its way
+  w.player.Seconds(1.0);
+  EXPECT_TRUE(w.tray->Holds(&cell->transform()));
+  EXPECT_FALSE(w.tray->Holds(&tower->transform()));
+  EXPECT_EQ(w.tray->PoolTrans.size(), 2u);
+  EXPECT_LT(cell->transform().position().y, 1000) << "the cell piece reached the row";
+  int placeholders = 0;
+  for (engine::Transform* child : w.tray->horizontalLayoutGroup->transform().children())
+    placeholders += child->gameObject().name() == "GeZiItem(Clone)";
+  EXPECT_EQ(placeholders, 0);
+  EXPECT_FALSE(GameController::Instance->isTowerReturnToPool);
+}
+
+TEST(ItemTray, AtGuideStepFiveTheDrawsAreReplacedAfterATenthOfASecondByTheGuidedMergeSet) {
+  TrayWorld w;
+  ASSERT_NE(NewPlayerGuideManger::instance, nullptr);
+  NewPlayerGuideManger::instance->guiteIndex = 5;
+  GameAction::RefreshItemPool.Raise();
+  EXPECT_EQ(w.tray->PoolTrans.size(), 3u) << "the ordinary draws still run at once";
+  w.player.Seconds(0.2);
+  ASSERT_EQ(w.Towers(), 3);
+  std::vector<int> rows;
+  for (size_t i = 0; i < 3; ++i) rows.push_back(w.TowerAt(i)->m_battleTowersExcelItem->id);
+  EXPECT_EQ(rows, (std::vector<int>{1071, 1081, 1991}));
+  EXPECT_EQ(w.tray->horizontalLayoutGroup->transform().childCount(), 3u);
+}
+
 // ---- the wave start ----
 
 TEST(ItemTray, AWaveStartEmptiesAndHidesTheTrayWhichThenHearsNoRefreshUntilShownAgain) {
