@@ -250,6 +250,25 @@ TEST(ItemTray, ASuperRefreshWithoutBunsInTheLineUpNeverOffersABun) {
   }
 }
 
+TEST(ItemTray, AnEmptyLevelPoolFallsBackOnTheLevelOnePoolInsteadOfIndexingNothing) {
+  TrayWorld w;
+  w.UnlockAll();
+  GameStatic::BattleTowerPool_TwoLevel.clear();
+  GameStatic::BattleTowerPool_ThreeLevel.clear();
+  // Tray draw: r, then a into the level pools, b into the (empty) level-2 or level-3 pool.
+  w.Seed({D100(Between(0, 91)), D100(Between(0, 94)), D100(Between(90, 99))});
+  GameAction::RefreshItemPool.Raise();
+  ASSERT_NE(w.TowerAt(0), nullptr);
+  EXPECT_EQ(w.TowerAt(0)->m_battleTowersExcelItem->Level, 1);
+  // Super refresh: a into the level pools, c to level 2, whose pool is empty.
+  w.Seed({D1000(Between(0, 949)), D1000(Between(0, 949))});
+  engine::log::Capture cap;
+  GameAction::SuperRefreshItemPool.Raise();
+  ASSERT_NE(w.TowerAt(0), nullptr);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, "super refresh found no level-2 row"));
+  EXPECT_EQ(w.tray->PoolTrans.size(), 3u) << "every place is still filled";
+}
+
 // ---- the video cell piece and the spacing ----
 
 TEST(ItemTray, TheRowSpacingShrinksWithTheEntriesFromOneToSix) {
