@@ -10,7 +10,6 @@
 #include "board/ItemPool.hpp"
 #include "board/ItemPoolTemplates.hpp"
 #include "board/TowersItem.hpp"
-#include "board/VideoPanel.hpp"
 #include "board/ZanCunItem.hpp"
 #include "board/ZonePool.hpp"
 #include "engine/log.hpp"
@@ -80,10 +79,6 @@ void RegisterTowerPieceTemplates(engine::Resources& res) {
   for (int level = 1; level <= 5; ++level)
     res.RegisterSprite(fmt::format("Pictures/NewPlanePicture/BattleDragePanel/{}", level));
   RegisterItemPoolTemplates(res);
-  res.RegisterTemplate("Prefabs/UI/VideoPanel", [](engine::GameObject& root) {
-    engine::RectOf(root).Stretch();
-    root.AddComponent<VideoPanel>();
-  });
 }
 
 TowersItem* MakeTowersItem(engine::World& world, engine::Transform* parent, const TowersItemScene& scene) {

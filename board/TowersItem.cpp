@@ -607,7 +607,11 @@ void TowersItem::OpenVideoOffer(std::function<void(bool)> onResult) {
   }
   engine::Transform* picture = Picture();
   auto* image = picture ? picture->gameObject().GetComponent<engine::Image>() : nullptr;
-  panel->InitPanel(image ? image->sprite : nullptr, std::move(onResult));
+  // The offer shows the picture at its own size, shrunk when it is taller than one cell.
+  if (picture)
+    panel->InitPanel(image ? image->sprite : nullptr, PictureSize(*picture, judgePos), std::move(onResult));
+  else
+    panel->InitPanel(static_cast<const engine::Sprite*>(nullptr), std::move(onResult));
 }
 
 void TowersItem::PointClick() {
