@@ -35,7 +35,7 @@
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/UIFacade.hpp"
-#include "support/battle_fixture.hpp"
+#include "support/build_phase_fixture.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -53,7 +53,6 @@ constexpr Vec3 kTrayAt{645, 300, 0};
 constexpr Vec3 kSlotAt{1150, 450, 0};
 const std::string kOffer = "Canvas/VideoPanel(Clone)";
 
-const battleTowersExcelItem* Row(int id) { return DataManager::Instance()->battleTowersExcelData.GetbattleTowersExcelItem(id); }
 
 int Plays(const char* effect) {
   auto& sounds = GameManager::Instance->audioSourceManager->AudioSources;
@@ -65,67 +64,18 @@ float ScaleOf(const TowersItem& p) { return p.transform().localScale().x; }
 
 // A build phase on level 2: the board, the tray, the shown slot beside the board and the drag
 // layer, with pieces made from the tray's piece template.
-struct SlotWorld : testing_support::BattleWorld {
-  engine::Input* input = nullptr;
-  ItemPool* tray = nullptr;
-  ZanCunItem* slot = nullptr;
-  TowersItemScene scene;
-  Vec2 pointer;
+struct SlotWorld : testing_support::BuildPhaseWorld {
   std::vector<std::string> returned;
   HandlerToken returnedToken;
 
-  SlotWorld() {
-    OpenBattle(2, {1011, 1031, 1041, 1051, 1071, 1091, 1111, 1131});
-    GameController::Instance->isBuilding = true;
-    input = &engine::Input::Of(world);
-    GameObject& canvas = testing_support::UiCanvas(world, "BuildCanvas", 5);
-    ZonePool* pool = &BuildSeatBoard(world.CreateObject("ScrollView", &canvas.transform()));
-    pool->Init();
-    GameObject& effectParent = world.CreateObject("EffectParent", &canvas.transform());
-    engine::Transform* itemZonePool = &world.CreateObject("ItemZonePool", &effectParent.transform()).transform();
-    GameObject& trayObject = world.CreateObject("ItemPool", &canvas.transform());
-    trayObject.transform().SetPosition(kTrayAt);
-    tray = &trayObject.AddComponent<ItemPool>();
-    GameObject& slotObject = world.CreateObject("ZanCunItem", &canvas.transform());
-    slotObject.transform().SetPosition(kSlotAt);
-    slot = &slotObject.AddComponent<ZanCunItem>();
-    engine::Transform* dragLayer = &world.CreateObject("DragParent", &canvas.transform()).transform();
-    scene = {pool, tray, itemZonePool, slot, dragLayer};
+  SlotWorld() : BuildPhaseWorld(kTrayAt, kSlotAt) {
     returnedToken = GameAction::ItemReturnToPool.Add(std::function<void(engine::Transform*)>(
         [this](engine::Transform* t) { returned.push_back(t->gameObject().name()); }));
   }
   ~SlotWorld() { GameAction::ItemReturnToPool.Remove(returnedToken); }
 
-  TowersItem& TrayPiece(int rowId, const std::string& name, Vec3 at = kTrayAt) {
-    TowersItem* piece = MakeTowersItem(world, &tray->transform(), scene);
-    EXPECT_NE(piece, nullptr);
-    piece->gameObject().SetName(name);
-    piece->transform().SetPosition(at);
-    TowerBuilder& builder = *GameController::Instance->towerBuilder;
-    builder.CreateId = rowId;
-    piece->tower = builder.GetProduct(piece->towersResParent.get());
-    piece->SetData(Row(rowId));
-    tray->PoolTrans.emplace_back(&piece->transform());
-    return *piece;
-  }
+  TowersItem& TrayPiece(int rowId, const std::string& name, Vec3 at = kTrayAt) { return MakePiece(rowId, name, at); }
 
-  void Lift(TowersItem& p) {
-    Vec2 from = ScreenCenterOf(p.towersResParent->gameObject());
-    input->PointerDown(from);
-    pointer = from + Vec2{20, 0};
-    input->PointerMove(pointer);
-    player.Frame();
-  }
-  void MoveTo(TowersItem& p, Vec3 at) {
-    Vec2 gap = p.dragEvent->isStayGap ? Vec2(p.dragEvent->GapPos) : Vec2{};
-    pointer = Vec2(at) - gap;
-    input->PointerMove(pointer);
-    player.Frame();
-  }
-  void Release() {
-    input->PointerUp(pointer);
-    player.Frame();
-  }
   // Dragged onto the slot and let go there; the slot's tweens have run out afterwards.
   void StoreByDrag(TowersItem& p) {
     Lift(p);

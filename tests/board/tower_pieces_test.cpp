@@ -39,7 +39,7 @@
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
-#include "support/battle_fixture.hpp"
+#include "support/build_phase_fixture.hpp"
 #include "support/ui_pointer.hpp"
 
 namespace {
@@ -58,7 +58,7 @@ constexpr Vec3 kSlotAt{1200, 400, 0};
 // Above the board: no cell within any drop distance.
 constexpr Vec3 kOffBoard{645, 2450, 0};
 
-const battleTowersExcelItem* Row(int id) { return DataManager::Instance()->battleTowersExcelData.GetbattleTowersExcelItem(id); }
+const battleTowersExcelItem* Row(int id) { return testing_support::BattleRow(id); }
 
 int Plays(const char* effect) {
   auto& sounds = GameManager::Instance->audioSourceManager->AudioSources;
@@ -113,38 +113,12 @@ struct Recorder {
 // A battle in its build phase on level 2 with the pieces' scene: the seat board, the layer of
 // placed pieces, the tray under the board, the shown slot beside it, the drag layer and the
 // recipes. Pieces come from the tray's piece template with their towers built by the tower builder.
-struct PieceWorld : testing_support::BattleWorld {
-  engine::Input* input = nullptr;
-  GameObject* canvas = nullptr;
-  GameObject* effectParent = nullptr;
-  ZonePool* pool = nullptr;
-  ItemPool* tray = nullptr;
-  ZanCunItem* slot = nullptr;
+struct PieceWorld : testing_support::BuildPhaseWorld {
   SynthesisStrategyManger* recipes = nullptr;
-  engine::Transform* itemZonePool = nullptr;
-  engine::Transform* dragLayer = nullptr;
-  TowersItemScene scene;
-  Vec2 pointer;
   int made = 0;
 
-  PieceWorld() {
-    OpenBattle(2, {1011, 1031, 1041, 1051, 1071, 1091, 1111, 1131});
-    GameController::Instance->isBuilding = true;
-    input = &engine::Input::Of(world);
-    canvas = &testing_support::UiCanvas(world, "BuildCanvas", 5);
-    pool = &BuildSeatBoard(world.CreateObject("ScrollView", &canvas->transform()));
-    pool->Init();
-    effectParent = &world.CreateObject("EffectParent", &canvas->transform());
-    itemZonePool = &world.CreateObject("ItemZonePool", &effectParent->transform()).transform();
-    GameObject& trayObject = world.CreateObject("ItemPool", &canvas->transform());
-    trayObject.transform().SetPosition(kTrayAt);
-    tray = &trayObject.AddComponent<ItemPool>();
-    GameObject& slotObject = world.CreateObject("ZanCunItem", &canvas->transform());
-    slotObject.transform().SetPosition(kSlotAt);
-    slot = &slotObject.AddComponent<ZanCunItem>();
-    dragLayer = &world.CreateObject("DragParent", &canvas->transform()).transform();
+  PieceWorld() : BuildPhaseWorld(kTrayAt, kSlotAt) {
     recipes = &world.CreateObject("Recipes").AddComponent<SynthesisStrategyManger>();
-    scene = {pool, tray, itemZonePool, slot, dragLayer};
   }
 
   ZoneItem& Cell(Pos p) const { return *pool->GridPointToZoneItem.at(p); }
@@ -155,18 +129,8 @@ struct PieceWorld : testing_support::BattleWorld {
   }
 
   // A tray piece of the row at the place, made as the tray makes one; named by its order.
-  TowersItem& TrayPiece(int rowId, Vec3 at = kTrayAt) {
-    TowersItem* piece = MakeTowersItem(world, &tray->transform(), scene);
-    EXPECT_NE(piece, nullptr);
-    piece->gameObject().SetName(std::to_string(made++));
-    piece->transform().SetPosition(at);
-    TowerBuilder& builder = *GameController::Instance->towerBuilder;
-    builder.CreateId = rowId;
-    piece->tower = builder.GetProduct(piece->towersResParent.get());
-    piece->SetData(Row(rowId));
-    tray->PoolTrans.emplace_back(&piece->transform());
-    return *piece;
-  }
+  TowersItem& TrayPiece(int rowId, Vec3 at = kTrayAt) { return MakePiece(rowId, std::to_string(made++), at); }
+
   // A piece standing on the board with its anchor on the cell, as a restored run puts it there.
   TowersItem& BoardPiece(int rowId, Pos anchor) {
     TowersItem& piece = TrayPiece(rowId);
@@ -175,25 +139,6 @@ struct PieceWorld : testing_support::BattleWorld {
     return piece;
   }
 
-  // Presses the piece's picture and drags it past the threshold: it is lifted.
-  void Lift(TowersItem& p) {
-    Vec2 from = ScreenCenterOf(p.towersResParent->gameObject());
-    input->PointerDown(from);
-    pointer = from + Vec2{20, 0};
-    input->PointerMove(pointer);
-    player.Frame();
-  }
-  // Moves the lifted piece so that the point its drops are measured from lies at `at`.
-  void MoveTo(TowersItem& p, Vec3 at) {
-    Vec2 gap = p.dragEvent->isStayGap ? Vec2(p.dragEvent->GapPos) : Vec2{};
-    pointer = Vec2(at) - gap;
-    input->PointerMove(pointer);
-    player.Frame();
-  }
-  void Release() {
-    input->PointerUp(pointer);
-    player.Frame();
-  }
   void DropAt(TowersItem& p, Vec3 at) {
     Lift(p);
     MoveTo(p, at);
