@@ -18,10 +18,13 @@
 #include "menus/TongZhiPlane.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
+#include "support/recorded.hpp"
 
 using testing_support::GameWorld;
 
 namespace {
+
+std::vector<std::string> EventNames() { return testing_support::SentEventNames(); }
 
 // The shipped chapter towers open from the start, in table order, then the fixed tower.
 const std::vector<int> kFreshLineUp = {1011, 1021, 1031, 1051, 1071, 1081, 1140, 0, 0};
@@ -57,12 +60,6 @@ BagData OldBag() {
 }
 
 DataManager& Data() { return *DataManager::Instance(); }
-
-std::vector<std::string> EventNames() {
-  std::vector<std::string> names;
-  for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent) names.push_back(e.name);
-  return names;
-}
 
 const AnalyticsEvent* LastEvent(const std::string& name) {
   const auto& sent = TDAnalyticsManager::instance().sent;

@@ -20,6 +20,7 @@
 #include "menus/NormalPopPanel.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
+#include "support/recorded.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -29,6 +30,10 @@ using testing_support::Hub;
 using testing_support::RunToHub;
 
 namespace {
+
+std::vector<std::string> EventNames() { return testing_support::SentEventNames(); }
+// Plays of the clip at pitch 1.
+int Plays(const char* clip) { return testing_support::ClipPlays(clip, 1.0f); }
 
 const std::string kHubButton = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/topImage/Power/but_AddPower";
 const std::string kPopUp = "Canvas/NormalPopPanel(Clone)";
@@ -40,22 +45,6 @@ const char* kBack = "2所有返回或关闭按钮";
 const char* kUnsaved = "not saved since";
 
 enum class Entry { ZanCun, Normal };
-
-// Plays of the clip at pitch 1.
-int Plays(const char* clip) {
-  const auto& sources = GameManager::Instance->audioSourceManager->AudioSources;
-  auto it = sources.find(clip);
-  if (it == sources.end()) return 0;
-  return int(std::count_if(it->second->events().begin(), it->second->events().end(), [](const auto& e) {
-    return e.kind == engine::AudioEvent::Kind::Play && e.pitch == 1;
-  }));
-}
-
-std::vector<std::string> EventNames() {
-  std::vector<std::string> out;
-  for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent) out.push_back(e.name);
-  return out;
-}
 
 struct PopWorld {
   GameWorld g;

@@ -21,6 +21,7 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
+#include "support/recorded.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -31,6 +32,9 @@ using testing_support::RunToHub;
 using testing_support::TestNow;
 
 namespace {
+
+std::vector<std::string> EventNames() { return testing_support::SentEventNames(); }
+int Plays(const char* clip) { return testing_support::ClipPlays(clip); }
 
 const std::string kHub = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)";
 
@@ -57,20 +61,6 @@ struct HubWorld {
   }
   testing::AssertionResult Click(const std::string& path) { return ClickPath(g.player, kHub + "/" + path); }
 };
-
-std::vector<std::string> EventNames() {
-  std::vector<std::string> out;
-  for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent) out.push_back(e.name);
-  return out;
-}
-
-int Plays(const char* clip) {
-  const auto& sources = GameManager::Instance->audioSourceManager->AudioSources;
-  auto it = sources.find(clip);
-  if (it == sources.end()) return 0;
-  return int(std::count_if(it->second->events().begin(), it->second->events().end(),
-                           [](const auto& e) { return e.kind == engine::AudioEvent::Kind::Play; }));
-}
 
 std::string Stamp(engine::DateTime t) { return t.Format(kLastPowerChangePattern); }
 

@@ -17,6 +17,7 @@
 #include "menus/PowerPanel.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
+#include "support/recorded.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -28,6 +29,9 @@ using testing_support::RunToHub;
 using testing_support::TestNow;
 
 namespace {
+
+std::vector<std::string> EventNames() { return testing_support::SentEventNames(); }
+int Plays(const char* clip) { return testing_support::ClipPlays(clip); }
 
 const std::string kHub = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)";
 const std::string kPopUp = "Canvas/PowerPanel(Clone)";
@@ -75,20 +79,6 @@ std::vector<std::string> Tips() {
 bool Tipped(const std::string& text) {
   const std::vector<std::string> tips = Tips();
   return std::find(tips.begin(), tips.end(), text) != tips.end();
-}
-
-std::vector<std::string> EventNames() {
-  std::vector<std::string> out;
-  for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent) out.push_back(e.name);
-  return out;
-}
-
-int Plays(const char* clip) {
-  const auto& sources = GameManager::Instance->audioSourceManager->AudioSources;
-  auto it = sources.find(clip);
-  if (it == sources.end()) return 0;
-  return int(std::count_if(it->second->events().begin(), it->second->events().end(),
-                           [](const auto& e) { return e.kind == engine::AudioEvent::Kind::Play; }));
 }
 
 TEST(PowerPanel, OpensOverTheHubFadingInWithTheCountsLeftTodayAndTakesEveryTouch) {
