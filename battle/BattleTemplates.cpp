@@ -22,6 +22,7 @@
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
+#include "framework/ShakeMono.hpp"
 
 namespace {
 
@@ -173,6 +174,7 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
   engine::RectOf(root).Stretch();
   root.AddComponent<DesertBattlePlane>();
   engine::GameObject& shake = w.CreateObject("ShakeParent", &root.transform());
+  shake.AddComponent<ShakeMono>().SetCameraShake(20.0f, 1.2f);
   engine::Transform* s = &shake.transform();
 
   // A path that snakes down the map; its last point is the end point.

@@ -1,0 +1,24 @@
+#pragma once
+// Shows the frame rate, averaged over the recent frames, in a text element. The memory figures
+// have no source in this engine, so their texts stay empty and their elements are left alone.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui_graphic.hpp"
+#include "engine/world.hpp"
+
+class PerfomanceStats : public engine::Component {
+ public:
+  std::vector<float> samples;  // newest first
+  int32_t totalSamples = 250;
+  std::string fpsText;
+  std::string totalMemoryText;
+  std::string gpuMemoryText;
+  engine::Ref<engine::Text> m_FPS;
+  engine::Ref<engine::Text> m_Memory;
+  engine::Ref<engine::Text> m_GPUMemory;
+
+  void OnUpdate() override;
+  void UpdateFrametime();
+};
