@@ -373,7 +373,8 @@ Outcome Bunfort(const std::string& args, const std::string& stdinText = "") {
   return r;
 }
 
-std::filesystem::path ScriptDir() { return std::filesystem::path(__FILE__).parent_path() / "scripts"; }
+// Set by the build: __FILE__ may be relative when a compiler cache rewrites paths.
+std::filesystem::path ScriptDir() { return std::filesystem::path(BUNFORT_SCRIPT_DIR); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
