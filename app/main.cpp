@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/script.hpp"
-#include "battle/FinallyPoint.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation.hpp"
@@ -28,7 +28,7 @@
 #include "engine/world.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/DeveloperSwitch.hpp"
-#include "framework/GameBoot.hpp"
+#include "boot/GameBoot.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/Bullect.hpp"
-#include "battle/Effect.hpp"
-#include "battle/HitAudioSource.hpp"
-#include "battle/HybridizeTowerPeosonalProperty.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/Tower.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/projectiles/Bullect.hpp"
+#include "battle/effects/Effect.hpp"
+#include "battle/effects/HitAudioSource.hpp"
+#include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/towers/Tower.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics2d.hpp"

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/Bullect.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/projectiles/Bullect.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/datetime.hpp"
@@ -34,7 +34,7 @@
 #include "engine/store.hpp"
 #include "engine/world.hpp"
 #include "framework/GameAction.hpp"
-#include "framework/GameBoot.hpp"
+#include "boot/GameBoot.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
-#include "framework/GameBoot.hpp"
+#include "boot/GameBoot.hpp"
 
 namespace {
 

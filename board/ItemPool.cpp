@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "board/DesertBattlePlane.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "board/TowerPieceTemplates.hpp"
 #include "board/TowersItem.hpp"

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "battle/Tower.hpp"
-#include "battle/TowerPersonalProperty.hpp"
+#include "battle/towers/Tower.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/FactoryType.hpp"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/Effect.hpp"
+#include "battle/effects/Effect.hpp"
 #include "board/DragEvent.hpp"
 #include "board/ItemPool.hpp"
 #include "board/ItemPoolTemplates.hpp"

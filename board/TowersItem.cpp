@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "battle/HybridizeTowerPeosonalProperty.hpp"
-#include "battle/TowerPersonalProperty.hpp"
+#include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
 #include "board/DragEvent.hpp"
 #include "board/ItemPool.hpp"
 #include "board/LightningLink.hpp"

@@ -1,6 +1,6 @@
 #include "board/ZoneItem.hpp"
 
-#include "battle/Tower.hpp"
+#include "battle/towers/Tower.hpp"
 #include "board/TowersItem.hpp"
 #include "board/MoveUnlockItem.hpp"
 #include "board/UnlockItem.hpp"

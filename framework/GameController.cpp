@@ -1,6 +1,6 @@
 #include "framework/GameController.hpp"
 
-#include "battle/EffectManger.hpp"
+#include "battle/effects/EffectManger.hpp"
 #include "board/TowerBuilder.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"

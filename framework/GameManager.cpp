@@ -1,6 +1,6 @@
 #include "framework/GameManager.hpp"
 
-#include "battle/DuckQueueManger.hpp"
+#include "battle/towers/DuckQueueManger.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/BuffInstanceCS.hpp"
-#include "battle/BuffManager.hpp"
+#include "battle/buffs/BuffInstanceCS.hpp"
+#include "battle/buffs/BuffManager.hpp"
 #include "data/DataManager.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
 #include "data/tables/towersExcelData.hpp"

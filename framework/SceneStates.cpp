@@ -5,10 +5,10 @@
 #include "engine/log.hpp"
 #include "engine/ui_controls.hpp"
 #include "engine/ui_input.hpp"
-#include "framework/GameBoot.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
+#include "framework/SceneIndex.hpp"
 #include "framework/UIManager.hpp"
 
 void BaseSceneState::EnterScene() { mUIFacade->InitDict(); }

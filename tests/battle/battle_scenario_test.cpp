@@ -2,13 +2,13 @@
 // released from the shipped tables.
 #include <gtest/gtest.h>
 
-#include "battle/BuffManager.hpp"
-#include "battle/FinallyPoint.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "battle/Buff.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/buffs/BuffManager.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/buffs/Buff.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "support/battle_recording_buffs.hpp"
 #include "support/battle_test_buffs.hpp"

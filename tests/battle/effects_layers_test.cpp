@@ -3,9 +3,9 @@
 // and when the build phase returns; the one-shot effect that plays once and goes.
 #include <gtest/gtest.h>
 
-#include "battle/Effect.hpp"
-#include "battle/EffectManger.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/effects/Effect.hpp"
+#include "battle/effects/EffectManger.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/skeleton.hpp"
 #include "framework/GameController.hpp"
 #include "support/battle_fixture.hpp"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "battle/HitHpBarFly.hpp"
-#include "battle/HpBar.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/effects/HitHpBarFly.hpp"
+#include "battle/effects/HpBar.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/ui_graphic.hpp"
 #include "framework/GameController.hpp"
 #include "menus/NewPlayerGuideManger.hpp"

@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "battle/FinallyPoint.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"
 #include "framework/GameController.hpp"

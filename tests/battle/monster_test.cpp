@@ -5,10 +5,10 @@
 #include <limits>
 #include <set>
 
-#include "battle/FinallyPoint.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/log.hpp"
 #include "engine/physics2d.hpp"
 #include "framework/AudioSourceManager.hpp"

@@ -2,11 +2,11 @@
 // the target queries.
 #include <gtest/gtest.h>
 
-#include "battle/Buff.hpp"
-#include "battle/BuffManager.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/buffs/Buff.hpp"
+#include "battle/buffs/BuffManager.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"

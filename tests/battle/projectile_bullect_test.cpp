@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "battle/Bullect.hpp"
-#include "battle/HitAudioSource.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/SpineRote.hpp"
-#include "battle/StarBullect.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/projectiles/Bullect.hpp"
+#include "battle/effects/HitAudioSource.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/projectiles/SpineRote.hpp"
+#include "battle/projectiles/StarBullect.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "engine/physics2d.hpp"

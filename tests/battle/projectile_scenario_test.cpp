@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/Bullect.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/projectiles/Bullect.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/ui_graphic.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "battle/MissileBullect.hpp"
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/Shell.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/projectiles/MissileBullect.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/projectiles/Shell.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/skeleton.hpp"
 #include "framework/AudioSourceManager.hpp"
 #include "framework/GameAction.hpp"

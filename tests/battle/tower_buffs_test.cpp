@@ -2,11 +2,11 @@
 // which, and the release when the build phase returns.
 #include <gtest/gtest.h>
 
-#include "battle/Buff.hpp"
-#include "battle/BuffInstanceCS.hpp"
-#include "battle/BuffManager.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/buffs/Buff.hpp"
+#include "battle/buffs/BuffInstanceCS.hpp"
+#include "battle/buffs/BuffManager.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"

@@ -1,8 +1,8 @@
 // Tower stats from the card and the battle row, and the signed attack value of one shot.
 #include <gtest/gtest.h>
 
-#include "battle/HybridizeTowerPeosonalProperty.hpp"
-#include "battle/TowerPersonalProperty.hpp"
+#include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 

@@ -1,10 +1,10 @@
 // Target choice by attack type on a fixed field of monsters, and the per-frame cadence.
 #include <gtest/gtest.h>
 
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/log.hpp"
 #include "framework/GameController.hpp"
 #include "support/battle_fixture.hpp"

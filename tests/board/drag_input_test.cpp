@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/DargMaskMono.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/DragEvent.hpp"
 #include "board/LightningLink.hpp"
 #include "board/MoveUnlockItem.hpp"

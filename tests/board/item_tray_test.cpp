@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/DesertBattlePlane.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/ItemPool.hpp"
 #include "board/ItemPoolTemplates.hpp"
 #include "board/SeatBoardTemplate.hpp"

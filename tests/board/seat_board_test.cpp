@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/Tower.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/towers/Tower.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/MoveUnlockItem.hpp"
 #include "board/SeatBoardTemplate.hpp"
 #include "board/TowersItem.hpp"

@@ -2,10 +2,10 @@
 // or first piece is missing.
 #include <gtest/gtest.h>
 
-#include "battle/HybridizeTowerPeosonalProperty.hpp"
-#include "battle/Tower.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/towers/Tower.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"

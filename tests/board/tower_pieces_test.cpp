@@ -14,9 +14,9 @@
 
 #include <fmt/format.h>
 
-#include "battle/HybridizeTowerPeosonalProperty.hpp"
-#include "battle/Tower.hpp"
-#include "battle/TowerPersonalProperty.hpp"
+#include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
+#include "battle/towers/Tower.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
 #include "board/DragEvent.hpp"
 #include "board/ItemPool.hpp"
 #include "board/SeatBoardTemplate.hpp"

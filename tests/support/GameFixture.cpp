@@ -3,7 +3,7 @@
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/DeveloperSwitch.hpp"
-#include "framework/GameBoot.hpp"
+#include "boot/GameBoot.hpp"
 
 namespace testing_support {
 

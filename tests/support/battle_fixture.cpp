@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "battle/MonsterPic.hpp"
-#include "battle/MonsterQueue.hpp"
-#include "battle/TowerPersonalProperty.hpp"
-#include "board/DesertBattlePlane.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/resources.hpp"

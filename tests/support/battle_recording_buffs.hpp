@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/BuffManager.hpp"
+#include "battle/buffs/BuffManager.hpp"
 
 namespace testing_support {
 

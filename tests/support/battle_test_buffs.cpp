@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "battle/BuffInstanceCS.hpp"
-#include "battle/TowerPersonalProperty.hpp"
+#include "battle/buffs/BuffInstanceCS.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ITowersBuffBase.hpp"
+#include "battle/buffs/ITowersBuffBase.hpp"
 
 namespace testing_support {
 

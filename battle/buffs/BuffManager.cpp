@@ -1,0 +1,7 @@
+#include "battle/buffs/BuffManager.hpp"
+
+BuffManager* BuffManager::Instance = nullptr;
+
+// No debuff class is built yet: every value id is one without a monster debuff, which the
+// monster skips.
+std::shared_ptr<IbuffBase> BuffManager::GetBuff(int /*v*/) { return nullptr; }

@@ -1,0 +1,393 @@
+#include "battle/screen/DesertBattlePlane.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "battle/buffs/Buff.hpp"
+#include "battle/buffs/BuffManager.hpp"
+#include "battle/towers/DuckQueueManger.hpp"
+#include "battle/effects/EffectManger.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
+#include "battle/effects/HitHpBarFly.hpp"
+#include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterQueue.hpp"
+#include "data/DataManager.hpp"
+#include "engine/log.hpp"
+#include "engine/ui_graphic.hpp"
+#include "framework/GameAction.hpp"
+#include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+#include "framework/UIFacade.hpp"
+#include "framework/UIManager.hpp"
+
+namespace {
+
+// Splits at every comma, keeping empty entries.
+std::vector<std::string> SplitKeepingEmpty(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+constexpr size_t kMaxWaitingNumbers = 40;
+
+}  // namespace
+
+DesertBattlePlane* DesertBattlePlane::Registered() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->uiManager || !gm->uiManager->mUIFacade) return nullptr;
+  return gm->uiManager->mUIFacade->GetPanel<DesertBattlePlane>("DesertBattlePlane");
+}
+
+bool DesertBattlePlane::isPasue() const { return GameController::Instance && GameController::Instance->isPause(); }
+
+void DesertBattlePlane::SetIsPasue(bool value) {
+  if (GameController::Instance) GameController::Instance->SetIsPause(value);
+}
+
+void DesertBattlePlane::InitPanel() {
+  DropHitText();
+  auto find = [this](const char* childPath) -> engine::Transform* {
+    engine::Transform* t = transform().Find(childPath);
+    if (!t) engine::log::Error("DesertBattlePlane: the battle screen has no \"{}\"", childPath);
+    return t;
+  };
+  hitHpBarPar = find("ShakeParent/hitHpBarPar");
+  hpBarPar = find("ShakeParent/hpBarPar");
+  playerLevel = 1;
+  playerExp = 0;
+  monsterPar = find("ShakeParent/MonsertPar");
+  GetPath();
+  BuffManager* bm = GetComponent<BuffManager>();
+  if (!bm) bm = &gameObject().AddComponent<BuffManager>();
+  bm->Init(this);
+  buffManager = bm;
+  if (engine::Transform* end = find("ShakeParent/FinallyPoint")) {
+    FinallyPoint* fp = end->gameObject().GetComponent<FinallyPoint>();
+    if (!fp) fp = &end->gameObject().AddComponent<FinallyPoint>();
+    finallyPoint = fp;
+  }
+  EffectManger* em = GetComponent<EffectManger>();
+  if (!em) em = &gameObject().AddComponent<EffectManger>();
+  em->Init(this);
+  effectManger = em;
+  SetIsPasue(true);
+  gameObject().SetActive(false);
+}
+
+void DesertBattlePlane::EnterPanel() {
+  gameObject().SetActive(true);
+  transform().SetAsLastSibling();
+  DataManager* dm = DataManager::Instance();
+  if (!GameAction::ChancefreeAdCouponsIcon.empty() && dm)
+    GameAction::ChancefreeAdCouponsIcon.Raise(dm->playerData.freeAdCouponsCount);
+  SetIsPasue(true);
+  if (GameController* gc = GameController::Instance) gc->PlayBGMusic("3局内战斗背景音乐");
+  GetLevlelItem(GameManager::Instance ? GameManager::Instance->nowLevel : 1);
+  coinNum = 15;
+  GetSilverNum = 0;
+}
+
+void DesertBattlePlane::GetPath() {
+  engine::Transform* pathRoot = transform().Find("ShakeParent/MonsterPath");
+  if (!pathRoot) {
+    engine::log::Error("DesertBattlePlane: the battle screen has no \"ShakeParent/MonsterPath\"");
+    return;
+  }
+  for (engine::Transform* point : pathRoot->children()) monsterPath.push_back(point->position());
+  float length = 0;
+  for (size_t i = 1; i < monsterPath.size(); ++i) length += engine::Distance(monsterPath[i - 1], monsterPath[i]);
+  monsterMoveSpeed = length / 60.0f;
+  if (monsterPath.size() < 2) engine::log::Error("DesertBattlePlane: the monster path needs two points, it has {}", monsterPath.size());
+}
+
+bool DesertBattlePlane::ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates) {
+  DataManager* dm = DataManager::Instance();
+  const LevelExcelItem* row = dm ? dm->levelExcelData.GetLevelExcelItem(level) : nullptr;
+  if (!row) {
+    engine::log::Error("DesertBattlePlane: level {} has no row in the level table", level);
+    return false;
+  }
+  sweeps = SplitKeepingEmpty(row->EachSweep);
+  rates = SplitKeepingEmpty(row->EachRate);
+  return true;
+}
+
+std::shared_ptr<MonsterQueue> DesertBattlePlane::MakeWave(int sweepId, float hpRate) {
+  DataManager* dm = DataManager::Instance();
+  const BattleSweepExcelItem* sweep = dm ? dm->battleSweepData.GetBattleSweepExcelItem(sweepId) : nullptr;
+  if (!sweep) {
+    // An empty wave keeps the count of waves and simply ends when it starts.
+    engine::log::Error("DesertBattlePlane: wave {} has no row in the wave table; it brings no monsters", sweepId);
+    return std::make_shared<MonsterQueue>("", monsterPath, monsterPar.get(), this, "1", hpRate, 1.0f);
+  }
+  return std::make_shared<MonsterQueue>(sweep->EachMoster, monsterPath, monsterPar.get(), this, sweep->TimeMoster,
+                                        hpRate, 1.0f);
+}
+
+void DesertBattlePlane::GetLevlelItem(int playerChaneLevelIndex) {
+  std::vector<std::string> sweeps, rates;
+  if (!ReadLevelWaves(playerChaneLevelIndex, sweeps, rates)) return;
+  ClearFowardMonster();
+  if (sweeps.size() != rates.size()) {
+    engine::log::Error("Level表内怪物波次和系数数量不匹配，读取上一关数据防卡死");
+    if (!ReadLevelWaves(playerChaneLevelIndex - 1, sweeps, rates)) return;
+  }
+  for (size_t i = 0; i < sweeps.size(); ++i) {
+    int id = 0;
+    float rate = 1.0f;
+    if (!ParseNumber(sweeps[i], id)) engine::log::Error("DesertBattlePlane: wave id \"{}\" is not a number", sweeps[i]);
+    if (i < rates.size() && !ParseNumber(rates[i], rate)) {
+      engine::log::Error("DesertBattlePlane: health rate \"{}\" is not a number; 1 is used", rates[i]);
+      rate = 1.0f;
+    }
+    queues.push_back(MakeWave(id, rate));
+  }
+}
+
+void DesertBattlePlane::ClearFowardMonster() {
+  if (nowMonserQueue != -1 && !queues.empty())
+    if (MonsterQueue* q = CurrentQueue()) q->Clear();
+  islevelClearance = false;
+  queues.clear();
+  nowMonserQueue = -1;
+  roundOverWave_ = -1;
+  if (BuffManager* bm = buffManager.get()) bm->Claer();
+  playerExp = 0;
+  DropHitText();
+  if (FinallyPoint* fp = finallyPoint.get()) fp->Init(this);
+  if (GameController* gc = GameController::Instance) {
+    gc->isAddEXP = false;
+    gc->gameSpeed = 1;
+  }
+  isEndLess = false;
+}
+
+void DesertBattlePlane::AddRound() {
+  StartRoutine(WaitTwoMin());
+  GameController* gc = GameController::Instance;
+  if (engine::Transform* pool = gc ? gc->EffectPool.get() : nullptr) {
+    const std::vector<engine::Transform*> left = pool->children();
+    for (engine::Transform* child : left) child->gameObject().world().Destroy(&child->gameObject());
+  }
+  if (DuckQueueManger::instance) DuckQueueManger::instance->ClearBullect();
+  if (EffectManger* em = effectManger.get()) em->Des();
+}
+
+engine::Routine DesertBattlePlane::WaitTwoMin() {
+  if (nowMonserQueue + 1 >= int(queues.size())) {
+    engine::log::Error("DesertBattlePlane: no wave left to start after wave {}", nowMonserQueue);
+    co_return;
+  }
+  nowMonserQueue += 1;
+  roundOverWave_ = -1;
+  std::shared_ptr<MonsterQueue> wave = queues[size_t(nowMonserQueue)];
+  wave->StarCreatMonster();
+  GameAction::AddRound.Raise();
+  co_await engine::WaitForSeconds{2};
+  while (isPasueWithBuffPlane || isSettingPause) co_await engine::WaitForSeconds{2};
+  SetIsPasue(false);
+}
+
+void DesertBattlePlane::OnUpdate() {
+  if (!hitText.empty()) CreatHitText();
+  GameController* gc = GameController::Instance;
+  if (isPasue() || isPasueWithBuffPlane || (gc && gc->isBuilding) || islevelClearance) return;
+  if (nowMonserQueue < 0 || nowMonserQueue >= int(queues.size())) return;
+  // Held by value: the wave may be replaced while it runs (hearts lost, wave rebuilt).
+  std::shared_ptr<MonsterQueue> wave = queues[size_t(nowMonserQueue)];
+  wave->Update();
+}
+
+MonsterQueue* DesertBattlePlane::CurrentQueue() const {
+  if (nowMonserQueue < 0 || nowMonserQueue >= int(queues.size())) return nullptr;
+  return queues[size_t(nowMonserQueue)].get();
+}
+
+MonsterPic* DesertBattlePlane::GetRandomMonster() const {
+  MonsterQueue* q = CurrentQueue();
+  return q ? q->GetRandomMonster() : nullptr;
+}
+MonsterPic* DesertBattlePlane::GetTheForeFrontMonster() const {
+  MonsterQueue* q = CurrentQueue();
+  return q ? q->ForeFrontMonster() : nullptr;
+}
+MonsterPic* DesertBattlePlane::GetMonsterWithPos(int posIndex) const {
+  MonsterQueue* q = CurrentQueue();
+  return q ? q->GetMonsterWithPos(posIndex) : nullptr;
+}
+MonsterPic* DesertBattlePlane::GetLastMonster() const { return GetRandomMonster(); }
+MonsterPic* DesertBattlePlane::GetQualityTwoMonster() const {
+  MonsterQueue* q = CurrentQueue();
+  return q ? q->GetQualityTwoMonster() : nullptr;
+}
+MonsterPic* DesertBattlePlane::GetMonsterWithDivision(MonsterPic* monster, int v) const {
+  MonsterQueue* q = CurrentQueue();
+  return q ? q->GetMonsterWithDivision(monster, v) : nullptr;
+}
+
+void DesertBattlePlane::FinallyPointHit(int quality) {
+  if (FinallyPoint* fp = finallyPoint.get()) fp->HitAValue(quality);
+}
+
+void DesertBattlePlane::SetHp(int hp) {
+  if (FinallyPoint* fp = finallyPoint.get()) fp->SetHp(hp);
+}
+
+void DesertBattlePlane::AgainLivingEnter() {
+  SetIsPasue(true);
+  againLivingEnters += 1;
+}
+
+void DesertBattlePlane::ShowEndPlane() {
+  SetIsPasue(true);
+  endPlanePassRounds.push_back(nowMonserQueue);
+}
+
+void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster) {
+  QueueHpText(value, monster, false, 0, fmt::format("{0}", -int64_t(value)));
+}
+
+void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster, int type) {
+  QueueHpText(value, monster, true, type, fmt::format("-{0}", value));
+}
+
+void DesertBattlePlane::QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text) {
+  HpTextCommend number{value, type, monster ? monster->gameObject().id() : 0, text, nullptr};
+  GameController* gc = GameController::Instance;
+  if (engine::GameObject* go = gc ? gc->GetGameObjectResource("HitHpBar", hitHpBarPar.get()) : nullptr) {
+    if (engine::Text* label = go->GetComponentInChildren<engine::Text>(true)) {
+      label->text = std::move(text);
+      if (typed) {
+        if (type == 3) {
+          label->color = engine::Color(1, 0, 0, 1);
+          label->fontSize += 10;
+        } else if (type == 1) {
+          label->color = engine::Color(0.3764706f, 1, 0.33333334f, 1);
+        } else if (type != 2) {
+          // The critical look; its colour cycling comes with the text's gradient effect.
+          label->fontSize += 10;
+        }
+      }
+    }
+    if (monster) go->transform().SetPosition(monster->transform().position());
+    HitHpBarFly* fly = go->GetComponent<HitHpBarFly>();
+    if (!fly) fly = &go->AddComponent<HitHpBarFly>();
+    fly->Init(monster, value);
+    number.fly = fly;
+  }
+  hitText.push_back(std::move(number));
+}
+
+void DesertBattlePlane::DropHitText() {
+  for (const HpTextCommend& waiting : hitText)
+    if (HitHpBarFly* fly = waiting.fly.get()) fly->gameObject().world().Destroy(&fly->gameObject());
+  hitText.clear();
+}
+
+void DesertBattlePlane::CreatHitText() {
+  if (hitText.empty()) return;
+  HpTextCommend taken = hitText.front();
+  hitText.pop_front();
+  if (hitText.size() > kMaxWaitingNumbers) DropHitText();
+  engine::Random& random = engine::World::Current().random();
+  const int dx = random.Range(-40, 40);
+  const int dy = random.Range(-40, 40);
+  if (HitHpBarFly* fly = taken.fly.get()) {
+    fly->transform().SetPosition(fly->transform().position() + engine::Vec3{float(dx), float(dy), 0});
+    fly->Fly();
+  }
+}
+
+void DesertBattlePlane::AddExp(int exp) {
+  GameController* gc = GameController::Instance;
+  if (gc && gc->isAddEXP) exp = int(float(exp) * 1.5f);
+  playerExp += exp;
+  const int threshold = playerLevel * 15 + 100;
+  if (playerExp >= threshold) {
+    playerExp -= threshold;
+    playerLevel += 1;
+    // The pick-one-of-three panel opens here once it is built; until a pick the waves hold.
+    isPasueWithBuffPlane = true;
+  }
+}
+
+void DesertBattlePlane::TheRoundIsOver() {
+  // The wave keeps reporting its end every frame it is still advanced; act on it once.
+  if (roundOverWave_ == nowMonserQueue) return;
+  GameController* gc = GameController::Instance;
+  const bool last = nowMonserQueue + 1 == int(queues.size());
+  if (!isEndLess) {
+    SetIsPasue(true);
+    DropHitText();
+    if (last) {
+      roundOverWave_ = nowMonserQueue;
+      engine::log::Info("关卡通关");
+      if (gc) gc->PlayEffectMusic("10战斗胜利", 1);
+      islevelClearance = true;
+      if (DataManager* dm = DataManager::Instance()) dm->SaveData(true);
+    } else if (!isPasueWithBuffPlane) {
+      roundOverWave_ = nowMonserQueue;
+      ShowDargModelPanel();
+    }
+    // With a choice open the end is acted on when the wave reports again after the pick.
+    return;
+  }
+  roundOverWave_ = nowMonserQueue;
+  if (last) {
+    engine::log::Info("关卡通关");
+    if (gc) gc->PlayEffectMusic("10战斗胜利", 1);
+    if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
+    islevelClearance = true;
+    engine::log::Error("通关奖励，记得是首次通关奖励");
+    return;
+  }
+  if (!GameAction::ClearBornCount.empty()) GameAction::ClearBornCount.Raise();
+  if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
+  if (!GameAction::BeginToBattleOnlyWithBuff.empty()) GameAction::BeginToBattleOnlyWithBuff.Raise();
+  AddRound();
+}
+
+void DesertBattlePlane::ShowDargModelPanel() {
+  // The round box, the coin flight and the reopened build phase come with the build phase.
+  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic("7金币掉落", 1);
+  if (EffectManger* em = effectManger.get()) em->Des();
+}
+
+void DesertBattlePlane::HalfWayHaveAbuff(Buff* buff) {
+  if (!buff) return;
+  GameController* gc = GameController::Instance;
+  if (buff->id == 9910 && gc) gc->isAddEXP = true;
+  if (nowMonserQueue != -1)
+    if (MonsterQueue* q = CurrentQueue()) q->HalfWayHaveAbuff(*buff);
+  if (!GameAction::BuffToTowers.empty()) GameAction::BuffToTowers.Raise(buff);
+}
+
+void DesertBattlePlane::ClearMonser() {
+  MonsterQueue* q = CurrentQueue();
+  if (!q) return;
+  q->Des();
+  std::vector<std::string> sweeps, rates;
+  GameManager* gm = GameManager::Instance;
+  if (ReadLevelWaves(gm ? gm->nowLevel : 1, sweeps, rates) && size_t(nowMonserQueue) < sweeps.size()) {
+    int id = 0;
+    float rate = 1.0f;
+    ParseNumber(sweeps[size_t(nowMonserQueue)], id);
+    if (size_t(nowMonserQueue) < rates.size() && !ParseNumber(rates[size_t(nowMonserQueue)], rate)) rate = 1.0f;
+    queues[size_t(nowMonserQueue)] = MakeWave(id, rate);
+  }
+  nowMonserQueue -= 1;
+}

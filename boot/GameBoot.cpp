@@ -1,0 +1,157 @@
+#include "boot/GameBoot.hpp"
+
+#include "battle/BattleTemplates.hpp"
+#include "battle/towers/DuckQueueManger.hpp"
+#include "board/DragEvent.hpp"
+#include "board/SeatBoardTemplate.hpp"
+#include "board/TowerPieceTemplates.hpp"
+#include "board/VideoPanel.hpp"
+#include "data/DataManager.hpp"
+#include "engine/audio.hpp"
+#include "engine/resources.hpp"
+#include "engine/ui_camera.hpp"
+#include "engine/ui_input.hpp"
+#include "engine/ui_rect.hpp"
+#include "framework/CanvasDontDestoryOnLoad.hpp"
+#include "framework/ClassObjectManager.hpp"
+#include "framework/GameAction.hpp"
+#include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
+#include "framework/GameTrace.hpp"
+#include "framework/PanelTemplates.hpp"
+#include "framework/RedPointSystem.hpp"
+#include "framework/Singleton.hpp"
+#include "framework/StartLoadPanel.hpp"
+#include "framework/TimerManager.hpp"
+#include "framework/TipManger.hpp"
+#include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
+#include "menus/NewPlayerGuideManger.hpp"
+#include "menus/NormalPopPanel.hpp"
+#include "menus/PowerPanel.hpp"
+#include "menus/TongZhiPlane.hpp"
+#include "platform/GameSDKManager.hpp"
+#include "platform/TDAnalyticsManager.hpp"
+
+namespace game {
+
+const std::vector<const char*>& MusicClipNames() {
+  static const std::vector<const char*> names = {"4局外背景音乐", "3局内战斗背景音乐"};
+  return names;
+}
+
+const std::vector<const char*>& EffectClipNames() {
+  static const std::vector<const char*> names = {
+      "1按钮点击",          "2所有返回或关闭按钮", "5开战声音1",         "6-1装备爆炸攻击音效",
+      "7金币掉落",          "8装备升级、合成音效", "9守卫装备掉血声音", "11游戏失败、结算",
+      "12战斗外所有获得金币音效", "13战斗外所有获得钻石音效", "14商城盲盒打开音效", "Boss来袭",
+      "导弹爆炸",           "激光发射",            "弹出三选界面声音1", "装备上阵场景音效",
+      "装备上阵场景音效1",  "装备上阵场景音效2",   "选取装备放到格子中", "选取装备未放下",
+      "10战斗胜利"};
+  return names;
+}
+
+void RegisterResources(engine::World& world) {
+  engine::Resources& res = world.resources();
+  // First, so that a panel's own template replaces its minimal one.
+  RegisterUiTemplates(res);
+  RegisterMainHubTemplate(res);
+  RegisterPowerPanelTemplate(res);
+  RegisterNormalPopPanelTemplate(res);
+  RegisterNewPlayGuideTemplate(res);
+  for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
+  for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
+  res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
+  res.RegisterClip("AudioSource/Main/Paging", 0.3f);
+  RegisterBattleTemplates(res);
+  RegisterSeatBoardTemplates(res);
+  RegisterTowerPieceTemplates(res);
+  RegisterVideoPanelTemplate(res);
+}
+
+namespace {
+
+void BuildStartScene(engine::World& w) {
+  engine::Resources& res = w.resources();
+  w.CreateObject("DataManager").AddComponent<DataManager>();
+
+  engine::GameObject& canvas = w.CreateObject("Canvas");
+  canvas.AddComponent<CanvasDontDestoryOnLoad>();
+  canvas.AddComponent<engine::Canvas>();
+
+  engine::GameObject& tipCanvas = w.CreateObject("TipCanvas");
+  tipCanvas.AddComponent<CanvasDontDestoryOnLoad>();
+  // Tips and their pop-ups are drawn above the panels and the mask.
+  tipCanvas.AddComponent<engine::Canvas>().sortingOrder = 10;
+  engine::GameObject& pos = w.CreateObject("pos", &tipCanvas.transform());
+  pos.transform().SetLocalPosition({0, 300, 0});
+  for (const char* n : {"synPar", "TuJianPar", "sysDeilnfoPlane"}) w.CreateObject(n, &tipCanvas.transform());
+
+  engine::GameObject& eventSystem = w.CreateObject("EventSystem");
+  w.DontDestroyOnLoad(&eventSystem);
+  engine::EventSystem& dispatcher = eventSystem.AddComponent<engine::EventSystem>();
+
+  // The root starts inactive; the data-ready callback brings it to life.
+  engine::GameObject& root = w.CreateObject("GameManager");
+  for (int i = 0; i < 3; ++i) root.AddComponent<engine::AudioSource>();
+  GameManager& gm = root.AddComponent<GameManager>();
+  gm.audioListener = &root.AddComponent<engine::AudioListener>();
+  gm.eventSystem = &dispatcher;
+  engine::GameObject& controllerObject = w.CreateObject("GameController", &root.transform());
+  GameController& gc = controllerObject.AddComponent<GameController>();
+  gc.gameSpeed = 1;
+  for (const char* n : EffectClipNames()) gc.audioClips.push_back(res.LoadClip(std::string("AudioSource/") + n));
+  for (const char* n : MusicClipNames()) gc.audioMusics.push_back(res.LoadClip(std::string("AudioSource/") + n));
+  engine::GameObject& effectPool = w.CreateObject("EffectPool", &root.transform());
+  gc.EffectPool = &effectPool.transform();
+  root.SetActive(false);
+
+  engine::GameObject& startCanvas = w.CreateObject("StartCanvas");
+  engine::GameObject& loading = w.CreateObject("StartLoadPanel", &startCanvas.transform());
+  loading.AddComponent<StartLoadPanel>().gameManager = &gm;
+}
+
+void BuildMainScene(engine::World& w) {
+  // World units are screen pixels: the camera sees the whole screen, centred on it.
+  engine::GameObject& camera = w.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  engine::Screen& screen = engine::Screen::Of(w);
+  camera.AddComponent<engine::Camera>().orthographicSize = float(screen.height()) / 2;
+  camera.transform().SetPosition({screen.center().x, screen.center().y, -10});
+}
+
+}  // namespace
+
+void RegisterScenes(engine::World& world) {
+  world.RegisterScene(kStartScene, "StartScene", BuildStartScene);
+  world.RegisterScene(kMainScene, "MainScene", BuildMainScene);
+}
+
+void ResetStatics() {
+  GameManager::ResetStatics();
+  GameController::ResetStatics();
+  DataManager::ResetStatics();
+  TipManger::ResetStatics();
+  DuckQueueManger::ResetStatics();
+  NewPlayerGuideManger::ResetStatics();
+  TongZhiPlane::ResetStatics();
+  RedPointSystem::ResetStatics();
+  GameStatic::ResetStatics();
+  DragEvent::ResetStatics();
+  GameTrace::ResetStatics();
+  TDAnalyticsManager::ResetStatics();
+  GameAction::ResetAll();
+  Singleton<GameSDKManager>::ResetStatics();
+  Singleton<TimerManager>::ResetStatics();
+  Singleton<ClassObjectManager>::ResetStatics();
+}
+
+void Boot(engine::World& world) {
+  ResetStatics();
+  RegisterResources(world);
+  RegisterScenes(world);
+  world.LoadSceneNow(kStartScene);
+}
+
+}  // namespace game
+
