@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "data/DataManager.hpp"
+#include "data/records.hpp"
 #include "engine/datetime.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
@@ -53,6 +55,16 @@ void BM_SaveData_Memory(benchmark::State& state) {
   for (auto _ : state) dm->SaveData(true);
 }
 BENCHMARK(BM_SaveData_Memory);
+
+// Reading a record whose id-keyed dictionary holds 100,000 entries (a tampered or very old save).
+void BM_ReadLargeIdKeyedRecord(benchmark::State& state) {
+  OtherGameData big;
+  for (int k = 0; k < state.range(0); ++k) (*big.LookVedioToUnlock)[k] = k % 7;
+  const std::string text = engine::json::ToJson(big);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::json::FromJson<OtherGameData>(text));
+  state.SetLabel(std::to_string(text.size()) + " bytes");
+}
+BENCHMARK(BM_ReadLargeIdKeyedRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // From the first use of the data manager (tables indexed) to the data-ready callback.
 void BM_StartUpToDataReady(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/log.hpp"
 
@@ -56,14 +57,101 @@ int ParseKey(const std::string& path, const std::string& name) {
   return key;
 }
 
+namespace {
+
+// Builds the document like the library's own parser, but appends object members without its
+// linear search for an earlier member of the same name, which made a large object quadratic.
+// A repeated name still replaces the earlier value in its place, as the library does.
+class LinearBuilder {
+ public:
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  explicit LinearBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Put(Json(nullptr)); }
+  bool boolean(bool v) { return Put(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+  bool number_float(Json::number_float_t v, const string_t&) { return Put(Json(v)); }
+  bool string(string_t& v) { return Put(Json(std::move(v))); }
+  bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) {
+    Put(Json::object());
+    stack_.push_back({last_, {}});
+    return true;
+  }
+  bool key(string_t& name) {
+    Frame& f = stack_.back();
+    auto& members = f.value->get_ref<Json::object_t&>();
+    if (f.names.insert(name).second) {
+      members.emplace_back(std::move(name), nullptr);
+      member_ = &members.back().second;
+    } else {
+      for (auto& [k, v] : members)
+        if (k == name) member_ = &v;
+      *member_ = nullptr;
+    }
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    Put(Json::array());
+    stack_.push_back({last_, {}});
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    throw JsonError(fmt::format("invalid JSON: {}", e.what()));
+  }
+
+ private:
+  struct Frame {
+    Json* value;
+    std::unordered_set<std::string> names;  // only for objects
+  };
+
+  // Places a value where the parser is: the root, the member just named, or the array's end.
+  bool Put(Json v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      last_ = &root_;
+    } else if (stack_.back().value->is_array()) {
+      auto& items = stack_.back().value->get_ref<Json::array_t&>();
+      items.push_back(std::move(v));
+      last_ = &items.back();
+    } else {
+      *member_ = std::move(v);
+      last_ = member_;
+    }
+    return true;
+  }
+
+  Json& root_;
+  std::vector<Frame> stack_;
+  Json* member_ = nullptr;
+  Json* last_ = nullptr;
+};
+
+}  // namespace
+
 Json ParseText(std::string_view text, bool& empty) {
   empty = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
   if (empty) return Json();
+  Json root;
+  LinearBuilder builder(root);
   try {
-    return Json::parse(text);
+    Json::sax_parse(text, &builder);
   } catch (const Json::exception& e) {
     throw JsonError(fmt::format("invalid JSON: {}", e.what()));
   }
+  return root;
 }
 
 std::string Dump(const Json& j) {

@@ -128,6 +128,45 @@ TEST(Json, IntKeyedDictionaryUsesDecimalNamesAndKeepsItsOrder) {
   EXPECT_EQ(*back->dict, *s.dict);
 }
 
+TEST(Json, ParsedDocumentsMatchTheLibraryParserIncludingRepeatedNames) {
+  using engine::json::Json;
+  const std::vector<const char*> texts = {
+      "{\"a\":1,\"b\":[true,null,{\"c\":\"x\",\"d\":[]}],\"e\":{}}",
+      "{\"k\":1,\"j\":2,\"k\":{\"n\":[3]}}",  // a repeated name keeps its first place, last value
+      "[1,-2,3.5,\"s\",[[]],{\"z\":{\"z\":{}}}]",
+      "\"just a string\"",
+      "18446744073709551615",
+  };
+  for (const char* text : texts) {
+    bool empty = false;
+    EXPECT_EQ(engine::json::detail::ParseText(text, empty), Json::parse(text)) << text;
+    EXPECT_EQ(engine::json::detail::ParseText(text, empty).dump(), Json::parse(text).dump()) << text;
+  }
+}
+
+TEST(Json, LargeIntKeyedDictionaryReadsBackWholeAndInOrder) {
+  Sample s;
+  s.dict.emplace();
+  for (int k = 100000; k > 0; --k) (*s.dict)[k * 7 % 100003] = {k};
+  auto back = FromJson<Sample>(ToJson(s));
+  ASSERT_TRUE(back && back->dict);
+  EXPECT_EQ(*back->dict, *s.dict);
+  EXPECT_EQ(back->dict->begin()->first, 700000 % 100003);
+}
+
+TEST(IntDict, ErasedKeyThatComesBackGoesToTheEndAndLookupsFollowTheShift) {
+  IntDict<int> d{{5, 50}, {1, 10}, {9, 90}, {3, 30}};
+  EXPECT_EQ(d.erase(1), 1u);
+  EXPECT_EQ(d.erase(1), 0u);
+  EXPECT_EQ(d.at(9), 90);  // moved down a place by the erase
+  EXPECT_EQ(d.at(3), 30);
+  d[1] = 11;
+  std::vector<std::pair<int, int>> order(d.begin(), d.end());
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{5, 50}, {9, 90}, {3, 30}, {1, 11}}));
+  EXPECT_FALSE(d.contains(2));
+  EXPECT_THROW(d.at(2), std::out_of_range);
+}
+
 TEST(Json, MembersMatchExactlyElseIgnoringCaseAndUnknownOnesAreSkipped) {
   struct Case {
     const char* text;
