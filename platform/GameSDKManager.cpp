@@ -6,6 +6,7 @@
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/log.hpp"
+#include "engine/store.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/TipManger.hpp"
@@ -67,6 +68,17 @@ void GameSDKManager::OnShow() {
   if (!dm) return;
   dm->buryingPointDate.GameShow = Now().ToGeneralString();
   TDAnalyticsManager::instance().GameShow();
+  if (isSharing && !dm->playerData.FirstShared) {
+    // Back soon after leaving for the share sheet: the player did not really share.
+    const int s = ShareTime ? GetSubSeconds(*ShareTime, Now()) : 0;
+    if (s >= 2) {
+      if (ShareCallback) ShareCallback(true);
+      AddshareCount2();
+    } else if (ShareCallback) {
+      ShareCallback(false);
+    }
+    isSharing = false;
+  }
   dm->SaveData(true);
 }
 
@@ -141,4 +153,33 @@ void GameSDKManager::AddadCount() {
   dm->playerData.AllAdAcount += 1;
   TDAnalyticsManager::instance().Total_ad_Number(dm->playerData.AllAdAcount);
   dm->SaveData(true);
+}
+
+void GameSDKManager::ShareAppMessage(std::function<void(bool)> /*action*/) {}
+
+void GameSDKManager::ZhenDong(int /*isLoopNum*/) {}
+
+int GameSDKManager::GetadCount() const {
+  DataManager* dm = DataManager::Instance();
+  return dm ? dm->playerData.AllAdAcount : 0;
+}
+
+void GameSDKManager::AddshareCount2() {
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  dm->playerData.AllShareAcount += 1;
+  dm->SaveData(true);
+}
+
+int GameSDKManager::GetshareCount2() const {
+  DataManager* dm = DataManager::Instance();
+  return dm ? dm->playerData.AllShareAcount : 0;
+}
+
+void GameSDKManager::SaveData(int serializableObject, std::string_view saveName) {
+  engine::World::Current().store().SetInt(saveName, serializableObject);
+}
+
+int GameSDKManager::LoadData(std::string_view saveName) const {
+  return engine::World::Current().store().GetInt(saveName, 0);
 }
