@@ -3,6 +3,7 @@
 // built: whether a hybrid's recipe is enabled, answered from a set that is filled by hand. The
 // recipe table, the enabling from the owned cards and the hints come with the recipes.
 #include <set>
+#include <vector>
 
 #include "engine/world.hpp"
 
@@ -14,5 +15,12 @@ class SynthesisStrategyManger : public engine::Component {
   std::set<int> enabledHybrids;
 
   void OnCreate() override { instance = this; }
+  // Recipe buff ids enabled in this battle, as the buff manager passed them.
+  std::vector<int> lockScucess;
+
   bool CanSysId(int id) const { return enabledHybrids.contains(id); }
+  // The buff manager's enabling from the line-up and the bench: forget, enable each, publish.
+  void Clear() { lockScucess.clear(); }
+  void lockSynthesis(int id) { lockScucess.push_back(id); }
+  void UnlockSynthesis() {}
 };

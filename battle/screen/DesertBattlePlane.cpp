@@ -376,6 +376,9 @@ void DesertBattlePlane::HalfWayHaveAbuff(Buff* buff) {
   if (!GameAction::BuffToTowers.empty()) GameAction::BuffToTowers.Raise(buff);
 }
 
+// The strip of picked buffs comes with the battle flow's panels.
+void DesertBattlePlane::UpdateBuffPoolUI() {}
+
 void DesertBattlePlane::ClearMonser() {
   MonsterQueue* q = CurrentQueue();
   if (!q) return;

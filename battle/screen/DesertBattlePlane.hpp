@@ -88,6 +88,8 @@ class DesertBattlePlane : public BasePanel {
   void TheRoundIsOver();
   void ShowDargModelPanel();
   void HalfWayHaveAbuff(Buff* buff);
+  // Rebuilds the strip of picked buffs.
+  void UpdateBuffPoolUI();
   void ClearMonser();
 
   bool isPasue() const;
