@@ -1,5 +1,6 @@
 #include "data/records.hpp"
 
+#include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 
 namespace {
@@ -28,6 +29,12 @@ void MendEmpty(std::optional<T>& value, std::string_view record, std::string_vie
 }  // namespace
 
 void PlayerData::RepairAfterLoad() {
+  {
+    RecordRangeCheck check("PlayerData", {"guiteIndex", "levelChanceValue", "AudioVolme", "MusicVolme"});
+    Visit(check);
+    check.Fraction("AudioVolme", AudioVolme);
+    check.Fraction("MusicVolme", MusicVolme);
+  }
   MendEmpty(boxRewardLevelRecord, "PlayerData", "boxRewardLevelRecord");
   MendEmpty(boxRewardLevelToId, "PlayerData", "boxRewardLevelToId");
   Mend(discountDate, 5, 0, "PlayerData", "discountDate");
@@ -48,6 +55,7 @@ void BagData::Init() {
 }
 
 void BagData::RepairAfterLoad() {
+  BringIntoRange(*this, "BagData");
   MendEmpty(UnBattleTowers, "BagData", "UnBattleTowers");
   MendEmpty(unLockTower, "BagData", "unLockTower");
   Mend(BattleTowerItems_id, 8, 0, "BagData", "BattleTowerItems_id");
@@ -67,7 +75,10 @@ void BagData::RepairAfterLoad() {
 
 void EndLessDate::Init() { isReward = std::vector<bool>(kRewardBoxes, false); }
 
-void EndLessDate::RepairAfterLoad() { Mend(isReward, kRewardBoxes, false, "EndLessDate", "isReward"); }
+void EndLessDate::RepairAfterLoad() {
+  BringIntoRange(*this, "EndLessDate");
+  Mend(isReward, kRewardBoxes, false, "EndLessDate", "isReward");
+}
 
 void ContinueToChallengeDate::RepairAfterLoad() {
   MendEmpty(battleTowerId, "ContinueToChallengeDate", "battleTowerId");
@@ -79,8 +90,12 @@ void ContinueToChallengeDate::RepairAfterLoad() {
 }
 
 void BuryingPointDate::RepairAfterLoad() {
+  BringIntoRange(*this, "BuryingPointDate", {"nowLevel", "monsterIndex", "lastLevel", "lastFailMonsterIndex"});
   MendEmpty(joinInAllCount, "BuryingPointDate", "joinInAllCount");
   MendEmpty(levelFailCount, "BuryingPointDate", "levelFailCount");
 }
 
-void OtherGameData::RepairAfterLoad() { MendEmpty(LookVedioToUnlock, "OtherGameData", "LookVedioToUnlock"); }
+void OtherGameData::RepairAfterLoad() {
+  BringIntoRange(*this, "OtherGameData");
+  MendEmpty(LookVedioToUnlock, "OtherGameData", "LookVedioToUnlock");
+}

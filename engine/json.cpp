@@ -59,6 +59,16 @@ int ParseKey(const std::string& path, const std::string& name) {
 
 namespace {
 
+// The library's message quotes the text it last read, which in a save record can be the player's
+// id or device id; the position it gives is enough to find the fault in the kept text.
+std::string WithoutQuotedText(std::string what) {
+  const size_t at = what.find("; last read: '");
+  if (at == std::string::npos) return what;
+  const size_t expected = what.rfind("'; expected ");
+  const std::string tail = expected != std::string::npos && expected > at ? what.substr(expected + 1) : "";
+  return what.substr(0, at) + tail;
+}
+
 // Builds the document like the library's own parser, but appends object members without its
 // linear search for an earlier member of the same name, which made a large object quadratic.
 // A repeated name still replaces the earlier value in its place, as the library does.
@@ -108,7 +118,7 @@ class LinearBuilder {
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    throw JsonError(fmt::format("invalid JSON: {}", e.what()));
+    throw JsonError(fmt::format("invalid JSON: {}", WithoutQuotedText(e.what())));
   }
 
  private:

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "data/DataManager.hpp"
+#include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui_rect.hpp"
@@ -116,18 +119,21 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
                               ? engine::DateTime::ParseExactOrMin(*p.lastPowerChange, kLastPowerChangePattern)
                               : engine::DateTime::MinValue();
   float elapsed = float(now.TotalSecondsSince(last));
-  while (elapsed >= kPowerSeconds) {
-    if (p.power >= kPowerCap) {
-      p.lastPowerChange = now.Format(kLastPowerChangePattern);
-      dm->SaveData(true);
-      return kPowerSeconds;
-    }
-    p.power += 1;
-    last = last.AddSeconds(kPowerSeconds);
+  // Every unit earned while away is granted in one step, with one refresh and one save.
+  if (elapsed >= kPowerSeconds && p.power < kPowerCap) {
+    const int units = int(std::min<double>(std::floor(elapsed / kPowerSeconds), kPowerCap - p.power));
+    p.power += units;
+    last = last.AddSeconds(double(units) * kPowerSeconds);
     p.lastPowerChange = last.Format(kLastPowerChangePattern);
+    elapsed -= float(units) * kPowerSeconds;
     UpdatePanel();
-    TDAnalyticsManager::instance().One_Power_Number(1);
-    elapsed -= kPowerSeconds;
+    TDAnalyticsManager::instance().One_Power_Number(units);
+  }
+  if (elapsed >= kPowerSeconds) {
+    // Full: the time beyond the cap is not kept.
+    p.lastPowerChange = now.Format(kLastPowerChangePattern);
+    dm->SaveData(true);
+    return kPowerSeconds;
   }
   dm->SaveData(true);
   // The seconds already spent count towards the next unit; a stamp in the future waits longer.
@@ -135,7 +141,8 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
 }
 
 std::string MainPlaneCopyWithQuillaroPlane::TimeShow(float atime) {
-  const int t = int(atime);
+  // A wait far beyond an int (a stamp in the far future) or below zero must not wrap the text.
+  const int t = std::isfinite(atime) ? int(std::clamp(atime, 0.0f, 2.0e9f)) : 0;
   const int m = t / 60;
   const int s = t % 60;
   return s <= 9 ? fmt::format("{}:0{}", m, s) : fmt::format("{}:{}", m, s);
@@ -258,8 +265,8 @@ void MainPlaneCopyWithQuillaroPlane::AddDiamond() {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
   PlayerData& p = dm->playerData;
-  p.diamond += 1;
-  p.alldiamond += 1;
+  Grow(p.diamond, 1);
+  Grow(p.alldiamond, 1);
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.Total_Gem_Number(p.alldiamond);
   td.One_Gem_Number(1);

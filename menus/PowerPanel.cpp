@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 #include "engine/tween_ui.hpp"
 #include "framework/GameController.hpp"
@@ -63,7 +64,7 @@ void GrantVideoPower() {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
   PlayerData& p = dm->playerData;
-  p.power += PowerPanel::kPowerPerTopUp;
+  Grow(p.power, PowerPanel::kPowerPerTopUp);
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.One_Power_Number(PowerPanel::kPowerPerTopUp);
   td.Ad_GetPower_Success();
@@ -136,7 +137,7 @@ void PowerPanel::OnClickGetOne() {
   p.diamond -= kDiamondPrice;
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.GemConsume(1, "体力", kDiamondPrice);
-  p.power += kPowerPerTopUp;
+  Grow(p.power, kPowerPerTopUp);
   td.One_Power_Number(kPowerPerTopUp);
   RefreshHub();
   p.DiaByPower += 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <regex>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "data/RecordRanges.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
@@ -124,6 +127,74 @@ TEST(DataManager, UnreadableRecordFallsBackToItsDefaultKeepsTheTextAndStartUpGoe
     EXPECT_EQ(l.dm->playerData.power, 30);
     ASSERT_TRUE(l.dm->bagData.debrisType);
     EXPECT_EQ(l.dm->bagData.debrisType->size(), 99u);
+  }
+}
+
+TEST(DataManager, UnreadableRecordIsReportedWithoutQuotingItsText) {
+  const std::string secret = "device-4f2a9c-1767348000000";
+  for (const std::string& text : {"{\"playerID\":\"" + secret + "\",\"coin\":12", "{\"playerID\":" + secret + "}"}) {
+    engine::log::Capture cap;
+    Loaded l(std::map<std::string, std::string>{{"PlayerData.txt", text}});
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "\"PlayerData.txt\" is unreadable")) << text;
+    EXPECT_FALSE(cap.Contains(engine::log::Level::Error, "4f2a9c")) << text;
+    EXPECT_FALSE(cap.Contains(engine::log::Level::Error, "last read")) << text;
+  }
+}
+
+TEST(DataManager, TamperedNumbersAreBroughtIntoRangeWithOneLinePerRecord) {
+  struct Case {
+    std::string key, text, members;
+  };
+  const std::vector<Case> cases = {
+      {"PlayerData.txt", "{\"power\":2147483647,\"coin\":-5,\"AllAdAcount\":2147483647,\"diamond\":7}",
+       "\"AllAdAcount\", \"coin\", \"power\""},
+      {"PlayerData.txt", "{\"AudioVolme\":7.5,\"MusicVolme\":-1,\"onelineTime\":-3}",
+       "\"onelineTime\", \"AudioVolme\", \"MusicVolme\""},
+      {"BagData.txt", "{\"lockNum\":-2,\"debrisNum\":{\"3\":-12,\"4\":2000000000}}", "\"debrisNum\", \"lockNum\""},
+      {"EndLessDate.txt", "{\"exp\":-1,\"count\":2147483647}", "\"exp\", \"count\""},
+      {"BuryingPointDate.txt", "{\"loginCount\":-4,\"lastFailMonsterIndex\":-1}", "\"loginCount\""},
+      {"OtherGameData.txt", "{\"LookVedioToUnlock\":{\"2\":-9}}", "\"LookVedioToUnlock\""},
+  };
+  for (const Case& c : cases) {
+    engine::log::Capture cap;
+    Loaded l(std::map<std::string, std::string>{{c.key, c.text}});
+    const std::string record = c.key.substr(0, c.key.size() - 4);
+    const auto lines = std::count_if(cap.Lines().begin(), cap.Lines().end(), [&](const engine::log::Line& line) {
+      return line.level == engine::log::Level::Warning && line.text.find(record + ": stored ") == 0 && line.text.find("out of range") != std::string::npos;
+    });
+    EXPECT_EQ(lines, 1) << c.text;
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, record + ": stored " + c.members + " out of range"))
+        << c.text;
+  }
+  Loaded l(std::map<std::string, std::string>{
+      {"PlayerData.txt", "{\"power\":2147483647,\"coin\":-5,\"AudioVolme\":7.5,\"MusicVolme\":-1,\"guiteIndex\":-1}"},
+      {"BagData.txt", "{\"debrisNum\":{\"3\":-12,\"4\":2000000000}}"},
+      {"BuryingPointDate.txt", "{\"lastFailMonsterIndex\":-1}"}});
+  const PlayerData& p = l.dm->playerData;
+  EXPECT_EQ(p.power, kCounterCeiling);
+  EXPECT_EQ(p.coin, 0);
+  EXPECT_EQ(p.AudioVolme, 1.0f);
+  EXPECT_EQ(p.MusicVolme, 0.0f);
+  EXPECT_EQ(p.guiteIndex, -1) << "not a counter";
+  EXPECT_EQ(l.dm->bagData.debrisNum->at(3), 0);
+  EXPECT_EQ(l.dm->bagData.debrisNum->at(4), kCounterCeiling);
+  EXPECT_EQ((*l.dm->bagData.debrisType)[4], kCounterCeiling) << "the mirror follows the clamped count";
+  EXPECT_EQ(l.dm->buryingPointDate.lastFailMonsterIndex, -1) << "not a counter";
+}
+
+TEST(RecordRanges, CountersSaturateInsteadOfWrapping) {
+  struct Case {
+    int value, n, sum;
+  };
+  for (const Case& c : std::vector<Case>{{1, 2, 3},
+                                         {INT_MAX - 5, 10, INT_MAX},
+                                         {INT_MAX, 1, INT_MAX},
+                                         {INT_MIN + 1, -5, INT_MIN},
+                                         {-3, 10, 7},
+                                         {INT_MAX, INT_MIN, -1}}) {
+    int counter = c.value;
+    Grow(counter, c.n);
+    EXPECT_EQ(counter, c.sum) << c.value << " + " << c.n;
   }
 }
 

@@ -101,7 +101,7 @@ struct CatchUpCase {
   int powerAfter;
   float countdown;
   std::string stampAfter;
-  int units;  // "One_Power_Number" events
+  int units;  // granted at once: one "One_Power_Number" event carrying them all
 };
 
 void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
@@ -119,8 +119,10 @@ TEST_P(MainHubCatchUp, GrantsTheUnitsEarnedSinceTheStampAndCountsTheRestTowardsT
   EXPECT_NEAR(w.hub->RePowerTime(), c.countdown, 0.01);
   EXPECT_EQ(w.player().power, c.powerAfter);
   EXPECT_EQ(w.player().lastPowerChange, c.stampAfter);
-  const std::vector<std::string> events = EventNames();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "One_Power_Number"), c.units);
+  std::vector<int> reported;
+  for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent)
+    if (e.name == "One_Power_Number") reported.push_back(std::get<int>(e.properties.at("num")));
+  EXPECT_EQ(reported, c.units ? std::vector<int>{c.units} : std::vector<int>{});
   // Every grant is saved.
   EXPECT_NE(w.g.store().GetString("PlayerData.txt", "").find(fmt::format("\"power\":{}", c.powerAfter)),
             std::string::npos);
@@ -137,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUpCase{"StampInTheFutureWaitsLonger", 10, Stamp(kNow.AddSeconds(100)), 10, 280,
                     Stamp(kNow.AddSeconds(100)), 0},
         CatchUpCase{"UnreadableStampFillsUp", 12, "yesterday", 30, 180, Stamp(kNow), 18},
-        CatchUpCase{"NoStampFillsUp", 0, "", 30, 180, Stamp(kNow), 30}),
+        CatchUpCase{"NoStampFillsUp", 0, "", 30, 180, Stamp(kNow), 30},
+        // A tampered record: a negative stock is raised to 0 when read, never by 10,000 units here.
+        CatchUpCase{"StockFarBelowZeroStillStopsAtTheCap", -10000, "", 30, 180, Stamp(kNow), 10030},
+        CatchUpCase{"ExactlyOneInterval", 5, Stamp(kNow.AddSeconds(-180)), 6, 180, Stamp(kNow), 1}),
     [](const testing::TestParamInfo<CatchUpCase>& info) { return std::string(info.param.name); });
 
 TEST(MainHub, ARestartLaterContinuesTheCountdownWithoutGrantingTwice) {
