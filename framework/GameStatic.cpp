@@ -294,19 +294,23 @@ void GameStatic::SetBattlPool() {
                      &BattleTowerPool_FourLevel, &BaoZi, &ShuiJiao})
     pool->clear();
   DataManager* dm = DataManager::Instance();
-  if (!dm) return;
-  std::vector<int32_t> types;
-  if (dm->bagData.BattleTowerItems_id)
-    for (int card : *dm->bagData.BattleTowerItems_id)
-      if (const towersExcelItem* row = dm->towersData.GettowersExcelItem(card)) types.push_back(row->Type);
-  for (const battleTowersExcelItem& row : dm->battleTowersExcelData.items) {
-    if (std::find(types.begin(), types.end(), row.Type) == types.end()) continue;
-    if (row.Type == 2) BaoZi.push_back(&row);
-    else if (row.Type == 104) ShuiJiao.push_back(&row);
-    else if (row.Level == 1) BattleTowerPool_OneLevel.push_back(&row);
-    else if (row.Level == 2) BattleTowerPool_TwoLevel.push_back(&row);
-    else if (row.Level == 3) BattleTowerPool_ThreeLevel.push_back(&row);
-    else if (row.Level == 4) BattleTowerPool_FourLevel.push_back(&row);
+  if (!dm || !dm->bagData.BattleTowerItems_id) return;
+  for (int card : *dm->bagData.BattleTowerItems_id) {
+    if (card == 0) continue;
+    const towersExcelItem* cardRow = dm->towersData.GettowersExcelItem(card);
+    if (!cardRow) {
+      engine::log::Error("line-up card {} has no tower-card row; it adds nothing to the draw pools", card);
+      continue;
+    }
+    for (const battleTowersExcelItem& row : dm->battleTowersExcelData.items) {
+      if (row.Type != cardRow->Type) continue;
+      if (row.Type == 2) BaoZi.push_back(&row);
+      else if (row.Type == 104) ShuiJiao.push_back(&row);
+      else if (row.Level == 1) BattleTowerPool_OneLevel.push_back(&row);
+      else if (row.Level == 2) BattleTowerPool_TwoLevel.push_back(&row);
+      else if (row.Level == 3) BattleTowerPool_ThreeLevel.push_back(&row);
+      else if (row.Level == 4) BattleTowerPool_FourLevel.push_back(&row);
+    }
   }
 }
 
@@ -329,14 +333,16 @@ const battleTowersExcelItem* GameStatic::GetBattleTower() {
   const bool hasBaoZi = !BaoZi.empty();
   const int a = random.Range(0, 100);
   const battleTowersExcelItem* row = nullptr;
-  if (a < (hasBaoZi ? 90 : 95)) {
+  if (a < (hasBaoZi ? regularLimitWithBaoZi : regularLimitWithoutBaoZi)) {
     const int b = random.Range(0, 100);
-    row = RandomRow(b < 90 ? BattleTowerPool_OneLevel : b < 97 ? BattleTowerPool_TwoLevel : BattleTowerPool_ThreeLevel);
+    row = RandomRow(b < towLevelTowerProbability     ? BattleTowerPool_OneLevel
+                    : b < ThreeLevelTowerProbability ? BattleTowerPool_TwoLevel
+                                                     : BattleTowerPool_ThreeLevel);
   } else {
     const int b = random.Range(0, 100);
-    const int level = b < 90 ? 1 : b < 97 ? 2 : 3;
-    row = FirstOfLevel(hasBaoZi && a < 95 ? BaoZi : ShuiJiao, level);
-    if (!row) engine::log::Warning("没有随机到其他东西");
+    const int level = b < towLevelTowerProbability ? 1 : b < ThreeLevelTowerProbability ? 2 : 3;
+    row = FirstOfLevel(hasBaoZi && a < regularLimitWithoutBaoZi ? BaoZi : ShuiJiao, level);
+    if (!row) engine::log::Info("没有随机到其他东西");
   }
   // An empty pool of the line-up falls back on the level-1 pool as a missing special row does.
   if (!row) row = RandomRow(BattleTowerPool_OneLevel);

@@ -43,13 +43,21 @@ class GameStatic {
   // Tower Type to: its bubble was shown in this battle / its placement voice was played.
   static inline std::map<int32_t, bool> TowersItemShowDes;
   static inline std::map<int32_t, bool> TowersItemShowVedio;
-  // The battle's draw pools, rebuilt from the line-up before a battle opens; rows in table order.
+  // The battle's draw pools, rebuilt from the line-up before a battle opens: rows in line-up
+  // order, then table order; a tower type in two slots puts its rows in twice.
   static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_OneLevel;
   static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_TwoLevel;
   static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_ThreeLevel;
   static inline std::vector<const battleTowersExcelItem*> BattleTowerPool_FourLevel;
   static inline std::vector<const battleTowersExcelItem*> BaoZi;
   static inline std::vector<const battleTowersExcelItem*> ShuiJiao;
+  // A tray draw's level roll (0..99): below the first level 1, below the second level 2, else 3.
+  static inline const int32_t towLevelTowerProbability = 90;
+  static inline const int32_t ThreeLevelTowerProbability = 97;
+  // A tray draw's first roll (0..99) below this is an ordinary draw; 90 with buns in the line-up,
+  // 95 without; from it up to the next the buns, from that on the dumplings.
+  static inline const int32_t regularLimitWithBaoZi = 90;
+  static inline const int32_t regularLimitWithoutBaoZi = 95;
   // The continue-run prompt has been offered in this run.
   static inline bool isShowingContiue = false;
   // A more-games side scene is open: the UI hub ignores changes of the active scene meanwhile.
