@@ -1,6 +1,7 @@
 #include "boot/GameBoot.hpp"
 
 #include "battle/BattleTemplates.hpp"
+#include "battle/buffs/tower/PickedTowerBuffs.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
@@ -148,6 +149,7 @@ void ResetStatics() {
 
 void Boot(engine::World& world) {
   ResetStatics();
+  RegisterPickedTowerBuffs();
   RegisterResources(world);
   RegisterScenes(world);
   world.LoadSceneNow(kStartScene);

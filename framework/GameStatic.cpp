@@ -289,6 +289,11 @@ std::string GameStatic::GetString(int a, const std::string& b) { return fmt::for
 
 std::unique_ptr<ITowersBuffBase> GameStatic::GetBuffClass(int id) { return BuffInstanceCS::Create(id); }
 
+void GameStatic::SetAllTowerBuffs() {
+  allTowersBuffs.clear();
+  for (const auto& [id, prototype] : BuffInstanceCS::allTowersBuffs()) allTowersBuffs[id] = prototype->CreatNewThis();
+}
+
 void GameStatic::SetBattlPool() {
   for (auto* pool : {&BattleTowerPool_OneLevel, &BattleTowerPool_TwoLevel, &BattleTowerPool_ThreeLevel,
                      &BattleTowerPool_FourLevel, &BaoZi, &ShuiJiao})
@@ -370,6 +375,7 @@ void GameStatic::ResetStatics() {
   lightningLink.clear();
   TowersItemShowDes.clear();
   TowersItemShowVedio.clear();
+  allTowersBuffs.clear();
   // The battle's registries are game-wide state as well; a fresh world starts without them.
   BuffInstanceCS::ResetStatics();
   BuffManager::ResetStatics();

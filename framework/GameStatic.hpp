@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "battle/buffs/ITowersBuffBase.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZonePool.hpp"
 #include "engine/world.hpp"
 
-class ITowersBuffBase;
 class ZoneItem;
 struct battleTowersExcelItem;
 struct itemExcelItem;
@@ -77,6 +77,9 @@ class GameStatic {
   static std::string GetString(int a, const std::string& b);
   // A fresh, initialised tower buff for a buff-value id, or none when the id has no tower buff.
   static std::unique_ptr<ITowersBuffBase> GetBuffClass(int id);
+  // A second set of the registry's prototypes; nothing reads it.
+  static inline std::map<int, std::unique_ptr<ITowersBuffBase>> allTowersBuffs;
+  static void SetAllTowerBuffs();
   static void SetBattlPool();
   // One row for a tray draw; null (logged) only when the level-1 pool is empty as well.
   static const battleTowersExcelItem* GetBattleTower();

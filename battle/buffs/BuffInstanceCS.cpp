@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/DataManager.hpp"
 #include "engine/log.hpp"
 
 namespace {
@@ -58,6 +59,13 @@ std::unique_ptr<ITowersBuffBase> BuffInstanceCS::Create(int id) {
     auto e = std::find_if(table.begin(), table.end(), [id](const Entry& x) { return x.id == id; });
     if (e != table.end() && r.missesLogged.insert(id).second)
       engine::log::Warning("tower buff {} ({}) is not built yet; towers skip it", id, e->className);
+    return nullptr;
+  }
+  // A buff reads its numbers from its own value row; without one it would act on made-up zeros.
+  DataManager* dm = DataManager::Instance();
+  if (!dm || !dm->buffValueExcelData.GetBuffValueExcelItem(id)) {
+    if (r.missesLogged.insert(id).second)
+      engine::log::Error("tower buff {} has no row in the buff-value table; towers skip it", id);
     return nullptr;
   }
   std::unique_ptr<ITowersBuffBase> made = it->second->CreatNewThis();

@@ -23,7 +23,7 @@ class BuffInstanceCS {
   static bool Register(int id, std::unique_ptr<ITowersBuffBase> prototype);
 
   // A fresh, initialised buff for the id; none for an id without a tower buff, and none (with
-  // one log line per id) for a listed id whose class is not built.
+  // one log line per id) for a listed id whose class is not built or whose value row is missing.
   static std::unique_ptr<ITowersBuffBase> Create(int id);
 
   static void ResetStatics();

@@ -13,6 +13,7 @@
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameStatic.hpp"
+#include "support/GameFixture.hpp"
 #include "support/battle_fixture.hpp"
 #include "support/battle_test_buffs.hpp"
 
@@ -34,24 +35,53 @@ TEST(TowerBuffRegistry, ListsTheThirtySixTowerBuffIds) {
     for (const auto& e : table) EXPECT_NE(e.id, monsterOnly);
 }
 
+TEST(TowerBuffRegistry, AFreshGameHoldsEveryPickedTowerBuffUnderItsOwnClass) {
+  testing_support::GameWorld g;
+  g.Boot();
+  engine::log::Capture cap;
+  int built = 0;
+  for (const auto& e : BuffInstanceCS::Table()) {
+    std::unique_ptr<ITowersBuffBase> made = GameStatic::GetBuffClass(e.id);
+    if (!made) continue;
+    ++built;
+    EXPECT_EQ(made->buffValueId(), e.id);
+    EXPECT_EQ(testing_support::ClassNameOf(*made), e.className) << e.id;
+  }
+  EXPECT_EQ(built, 30);
+  // The innate buffs of the support, hybrid and duck towers come with those towers.
+  for (int innate : {1051, 1021, 1031, 1041, 9051, 10010})
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, std::to_string(innate))) << innate;
+}
+
 TEST(TowerBuffRegistry, AnIdWithoutATowerBuffGivesNothingAndAnUnbuiltClassIsLoggedOnce) {
-  engine::World world;
-  GameStatic::ResetStatics();
+  testing_support::GameWorld g;
+  g.Boot();
   engine::log::Capture cap;
   EXPECT_EQ(GameStatic::GetBuffClass(0), nullptr);
   EXPECT_EQ(GameStatic::GetBuffClass(10004), nullptr);  // a monster debuff only
   EXPECT_TRUE(cap.Lines().empty());
 
-  EXPECT_EQ(GameStatic::GetBuffClass(90011), nullptr);
-  EXPECT_EQ(GameStatic::GetBuffClass(90011), nullptr);
+  EXPECT_EQ(GameStatic::GetBuffClass(1021), nullptr);
+  EXPECT_EQ(GameStatic::GetBuffClass(1021), nullptr);
   ASSERT_EQ(cap.Lines().size(), 1u);
-  EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, "90011 (BaoZIAddAtkValue)"));
-  GameStatic::ResetStatics();
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, "1021 (BaoZiTowerBaseBuff)"));
+}
+
+TEST(TowerBuffRegistry, ABuffWhoseValueRowIsMissingIsALoggedMissAndTheOthersStillCome) {
+  testing_support::GameWorld g;
+  g.Boot();
+  DataManager::Instance()->buffValueExcelData.Init(R"([{"id": 99005, "buffType": 57, "buffNum1": 20}])");
+  engine::log::Capture cap;
+  EXPECT_EQ(GameStatic::GetBuffClass(99004), nullptr);
+  EXPECT_EQ(GameStatic::GetBuffClass(99004), nullptr);
+  ASSERT_EQ(cap.Lines().size(), 1u);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "99004"));
+  EXPECT_NE(GameStatic::GetBuffClass(99005), nullptr);
 }
 
 TEST(TowerBuffRegistry, EveryCallMakesAFreshInitialisedBuffAndLeavesThePrototypeAlone) {
-  engine::World world;
-  GameStatic::ResetStatics();
+  testing_support::GameWorld g;
+  g.BuildDataManagerOnly();
   auto log = RegisterLoggingBuff(99004, 0);
   std::unique_ptr<ITowersBuffBase> a = GameStatic::GetBuffClass(99004);
   std::unique_ptr<ITowersBuffBase> b = GameStatic::GetBuffClass(99004);
@@ -62,7 +92,18 @@ TEST(TowerBuffRegistry, EveryCallMakesAFreshInitialisedBuffAndLeavesThePrototype
   auto* prototype = static_cast<LoggingTowerBuff*>(BuffInstanceCS::allTowersBuffs().at(99004).get());
   EXPECT_FALSE(prototype->initialised);
   EXPECT_EQ(log->initCount, 2);
-  GameStatic::ResetStatics();
+}
+
+TEST(TowerBuffRegistry, TheSecondSetHoldsAFreshObjectOfEveryRegisteredClass) {
+  testing_support::GameWorld g;
+  g.Boot();
+  GameStatic::SetAllTowerBuffs();
+  ASSERT_EQ(GameStatic::allTowersBuffs.size(), BuffInstanceCS::allTowersBuffs().size());
+  for (const auto& [id, prototype] : BuffInstanceCS::allTowersBuffs()) {
+    const ITowersBuffBase& copy = *GameStatic::allTowersBuffs.at(id);
+    EXPECT_NE(&copy, prototype.get());
+    EXPECT_EQ(testing_support::ClassNameOf(copy), testing_support::ClassNameOf(*prototype));
+  }
 }
 
 TEST(TowerBuffRegistry, RefusesAnIdOutsideItsTable) {

@@ -1,6 +1,10 @@
 #include "support/battle_test_buffs.hpp"
 
+#include <cxxabi.h>
 #include <fmt/format.h>
+
+#include <cstdlib>
+#include <typeinfo>
 
 #include "battle/buffs/BuffInstanceCS.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
@@ -31,6 +35,14 @@ std::shared_ptr<LoggingTowerBuff::Log> RegisterLoggingBuff(int id, float bonus) 
   auto log = std::make_shared<LoggingTowerBuff::Log>();
   BuffInstanceCS::Register(id, std::make_unique<LoggingTowerBuff>(id, bonus, log));
   return log;
+}
+
+std::string ClassNameOf(const ITowersBuffBase& buff) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(buff).name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : typeid(buff).name();
+  std::free(name);
+  return out;
 }
 
 }  // namespace testing_support

@@ -40,3 +40,10 @@ class LoggingTowerBuff : public ITowersBuffBase {
 std::shared_ptr<LoggingTowerBuff::Log> RegisterLoggingBuff(int id, float bonus);
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// The class of a tower buff as its source names it.
+std::string ClassNameOf(const ITowersBuffBase& buff);
+
+}  // namespace testing_support

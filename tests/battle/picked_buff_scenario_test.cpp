@@ -1,0 +1,74 @@
+// A wave of the shipped tables played with and without a picked tower buff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "battle/buffs/Buff.hpp"
+#include "battle/buffs/BuffManager.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
+#include "battle/towers/TowerPersonalProperty.hpp"
+#include "data/DataManager.hpp"
+#include "framework/GameAction.hpp"
+#include "support/battle_fixture.hpp"
+
+using testing_support::BattleWorld;
+
+namespace {
+
+struct WaveResult {
+  int framesToClear = -1;  // until the kill that raises the battle level
+  int64_t damageInFirstTenSeconds = 0;
+  int shotsInFirstTenSeconds = 0;
+};
+
+// Level 1's first wave against a zongzi and a corn, with the picked buff (0 for none).
+WaveResult PlayFirstWave(int pickedBuff) {
+  BattleWorld b;
+  b.OpenBattle(1, {1011, 1071});
+  if (pickedBuff)
+    BuffManager::Instance->buffs.push_back(Buff(*DataManager::Instance()->buffExcelData.GetBuffExcelItem(pickedBuff)));
+  b.BuildTower(1011, {0, 700});
+  b.BuildTower(1071, {0, 200});
+  WaveResult r;
+  int frame = 0;
+  GameAction::TranslateHit.Add([&](int, int64_t v) {
+    if (frame > 10 * 60) return;
+    r.damageInFirstTenSeconds += std::llabs(v);
+    ++r.shotsInFirstTenSeconds;
+  });
+  b.StartWave();
+  EXPECT_TRUE(b.RunUntilWaveRuns());
+  for (frame = 1; frame <= 90 * 60 && !b.plane->isPasueWithBuffPlane; ++frame) b.player.Frame();
+  if (b.plane->isPasueWithBuffPlane) r.framesToClear = frame;
+  return r;
+}
+
+TEST(PickedBuffScenario, AnAttackPickClearsTheWaveSoonerWithHarderHits) {
+  WaveResult plain = PlayFirstWave(0);
+  WaveResult stronger = PlayFirstWave(9006);  // all towers +30 % attack
+  ASSERT_GT(plain.framesToClear, 0);
+  ASSERT_GT(stronger.framesToClear, 0);
+  EXPECT_LT(stronger.framesToClear, plain.framesToClear);
+  ASSERT_GT(plain.shotsInFirstTenSeconds, 0);
+  ASSERT_GT(stronger.shotsInFirstTenSeconds, 0);
+  EXPECT_GT(double(stronger.damageInFirstTenSeconds) / stronger.shotsInFirstTenSeconds,
+            1.2 * double(plain.damageInFirstTenSeconds) / plain.shotsInFirstTenSeconds);
+}
+
+TEST(PickedBuffScenario, ASpeedPickFiresMoreOftenAndClearsTheWaveSooner) {
+  WaveResult plain = PlayFirstWave(0);
+  WaveResult faster = PlayFirstWave(9003);  // all towers +30 % attack speed
+  ASSERT_GT(plain.framesToClear, 0);
+  ASSERT_GT(faster.framesToClear, 0);
+  EXPECT_LT(faster.framesToClear, plain.framesToClear);
+  EXPECT_GT(faster.shotsInFirstTenSeconds, plain.shotsInFirstTenSeconds);
+}
+
+TEST(PickedBuffScenario, ACoinPickLeavesTheWaveAsItWas) {
+  WaveResult plain = PlayFirstWave(0);
+  WaveResult coin = PlayFirstWave(9912);
+  EXPECT_EQ(coin.framesToClear, plain.framesToClear);
+  EXPECT_EQ(coin.damageInFirstTenSeconds, plain.damageInFirstTenSeconds);
+}
+
+}  // namespace
