@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "battle/buffs/Buff.hpp"
 #include "battle/buffs/BuffManager.hpp"
@@ -69,6 +70,28 @@ TEST(PickedBuffScenario, ACoinPickLeavesTheWaveAsItWas) {
   WaveResult coin = PlayFirstWave(9912);
   EXPECT_EQ(coin.framesToClear, plain.framesToClear);
   EXPECT_EQ(coin.damageInFirstTenSeconds, plain.damageInFirstTenSeconds);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PickedBuffScenario, TheWaveAttackPickedInTheFirstWaveGrowsFromTheNextWaveUpToFourSteps) {
+  BattleWorld b;
+  b.OpenBattle(5, {1011});
+  ASSERT_EQ(b.plane->queues.size(), 7u);
+  TowerPersonalProperty* zongzi = b.BuildTower(1011, {0, 700});
+  ASSERT_NE(zongzi, nullptr);
+  b.StartWave();
+  BuffManager::Instance->AddBuff(BuffManager::kRoundBuff);  // 5 % of the base attack of 40 a wave
+  EXPECT_FLOAT_EQ(zongzi->atkValue, 40) << "no wave counted yet";
+  const float perWave[] = {42, 44, 46, 48, 48, 48};
+  for (size_t w = 0; w < std::size(perWave); ++w) {
+    b.ReturnToBuilding();
+    EXPECT_FLOAT_EQ(zongzi->atkValue, 40) << "after wave " << w + 1;
+    b.StartWave();
+    EXPECT_FLOAT_EQ(zongzi->atkValue, perWave[w]) << "wave " << w + 2;
+  }
 }
 
 }  // namespace

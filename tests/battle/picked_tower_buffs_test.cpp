@@ -4,10 +4,13 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "battle/buffs/BuffInstanceCS.hpp"
 #include "battle/buffs/BuffManager.hpp"
+#include "battle/buffs/tower/GeneralTowerBuffs.hpp"
 #include "battle/buffs/tower/PepperBaseBuff.hpp"
 #include "battle/buffs/tower/PickedTowerBuffs.hpp"
 #include "battle/towers/BaoZiTowerProperty.hpp"
@@ -67,6 +70,32 @@ class PickedBuffs : public ::testing::Test {
   testing_support::GameWorld g;
   BuffManager* buffManager = nullptr;
 };
+
+TEST_F(PickedBuffs, EveryPickTextStatesTheNumbersItsTowerBuffsApply) {
+  // These buffs do not read their row's numbers: the pepper, duck and zongzi towers do the work.
+  const std::set<int> numbersUnread = {90019, 90032, 90033, 90035};
+  DataManager* dm = DataManager::Instance();
+  int checked = 0;
+  for (const BuffExcelItem& pick : dm->buffExcelData.items) {
+    if (!pick.buffValuesID) continue;
+    for (int v : *pick.buffValuesID) {
+      if (!BuffInstanceCS::allTowersBuffs().count(v) || numbersUnread.count(v)) continue;
+      const BuffValueExcelItem* row = dm->buffValueExcelData.GetBuffValueExcelItem(v);
+      ASSERT_NE(row, nullptr) << v;
+      if (row->buffNum1 != 0) {
+        EXPECT_NE(pick.Des.find(fmt::format("{}", row->buffNum1)), std::string::npos) << pick.id << " " << pick.Des;
+        ++checked;
+      }
+      if (row->buffNum2 != 0 && row->buffNum2 == float(int(row->buffNum2))) {
+        EXPECT_NE(pick.Des.find(fmt::format("{}", int(row->buffNum2))), std::string::npos) << pick.id << " " << pick.Des;
+      }
+      if (v >= AddTowerAtkValue::kId && v <= AddTowerAtkValue3::kId) {
+        EXPECT_NE(pick.Des.find(fmt::format("最多提升{}%", AddTowerAtkValue::kMaxPoints)), std::string::npos) << pick.id;
+      }
+    }
+  }
+  EXPECT_GE(checked, 20);
+}
 
 TEST_F(PickedBuffs, CappedAttackGrantsAtMostEightyPointsAndTheReleasesTakeBackExactlyThat) {
   struct Case {
