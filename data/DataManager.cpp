@@ -106,7 +106,9 @@ void DataManager::CheckToSetData() {
   });
   LoadRecord("BagData", bagData, [](BagData& b) { b.Init(); });
   LoadRecord("EndLessDate", endLessDate, [](EndLessDate& e) { e.Init(); });
-  // These three defaults are written at once; the others wait for the first save.
+  // These three defaults are written at once, each on its own, outside any batch; the others
+  // wait for the first save. A kill between them leaves one to three records, and the next
+  // start makes the missing ones again, so nothing is lost.
   LoadRecord("ContinueToChallengeDate", continueToChallengeDate,
              [this](ContinueToChallengeDate& c) { SaveContinueToChallengeDate(c); });
   LoadRecord("BuryingPointDate", buryingPointDate, [this](BuryingPointDate& b) { SaveBuryingPointDate(b); });
@@ -124,9 +126,29 @@ void DataManager::SaveData(bool /*isToSever*/) {
     SaveBuryingPointDate(buryingPointDate);
     SaveOtherGameData(otherGameData);
     batch.Commit();
+    if (saveFailedForRoom_) engine::log::Info("saving the records works again");
+    saveFailedForRoom_ = false;
+  } catch (const engine::StoreError& e) {
+    if (!e.diskFull) {
+      engine::log::Error("saving the records failed ({}); the previous save is kept", e.what());
+    } else if (!diskFullReported_) {
+      // Every save would say the same; the records stay in memory and each later save tries again.
+      diskFullReported_ = true;
+      engine::log::Error(
+          "saving the records failed: the device is full; about {} KB of free space is needed. The previous save "
+          "is kept, and the next save tries again",
+          RecordsSize() / 1024 + 1);
+    }
+    saveFailedForRoom_ = e.diskFull;
   } catch (const std::exception& e) {
     engine::log::Error("saving the records failed ({}); the previous save is kept", e.what());
   }
+}
+
+size_t DataManager::RecordsSize() const {
+  return engine::json::ToJson(playerData).size() + engine::json::ToJson(bagData).size() +
+         engine::json::ToJson(endLessDate).size() + engine::json::ToJson(continueToChallengeDate).size() +
+         engine::json::ToJson(buryingPointDate).size() + engine::json::ToJson(otherGameData).size();
 }
 
 void DataManager::SavePlayerData(const PlayerData& data) { SaveData(Key("PlayerData"), engine::json::ToJson(data)); }

@@ -78,6 +78,10 @@ class DataManager : public engine::Component, public ExcelTables {
   static inline engine::Ref<DataManager> m_Instance;
   std::map<DataType, int64_t> dataIds;
   std::vector<std::string> loadedFromStore;
+  // The bytes of the six records as a save writes them.
+  size_t RecordsSize() const;
+  bool diskFullReported_ = false;  // once a run
+  bool saveFailedForRoom_ = false;
   AllSimpleData allSimpleDataInit;
   std::string serverDataInitUrl;
   std::string serverDataSelectUrl;

@@ -102,6 +102,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   char* err = nullptr;
   rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, &err);
+  // A log reset after a checkpoint is cut back to this size instead of keeping its peak.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_size_limit=65536", nullptr, nullptr, &err);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     log::Error("settings store \"{}\" is not usable: {}", path, err ? err : sqlite3_errstr(rc));
@@ -144,8 +146,9 @@ SqliteStore::~SqliteStore() {
 
 void SqliteStore::Fail(const char* what) {
   std::string msg = fmt::format("settings store \"{}\": {} failed: {}", path_, what, sqlite3_errmsg(db_));
-  log::Error("{}", msg);
-  throw StoreError(msg);
+  const bool full = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_FULL;
+  if (!full) log::Error("{}", msg);
+  throw StoreError(msg, full);
 }
 
 void SqliteStore::Run(sqlite3_stmt* stmt, const char* what) {
@@ -223,15 +226,20 @@ void SqliteStore::CommitBatch() {
   // SQLite may already have rolled the whole transaction back after a failed write.
   if (sqlite3_get_autocommit(db_)) Fail("commit of an aborted batch");
   Resetter reset{release_};
-  if (sqlite3_step(release_) == SQLITE_DONE) return;
+  if (sqlite3_step(release_) == SQLITE_DONE) {
+    // Passive: never waits for a reader; what it cannot fold now goes with the next batch.
+    if (depth_ == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return;
+  }
   std::string msg = fmt::format("settings store \"{}\": commit failed: {}", path_, sqlite3_errmsg(db_));
+  const bool full = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_FULL;
   sqlite3_reset(release_);
   if (!sqlite3_get_autocommit(db_)) {
     Run(rollbackTo_, "rollback");
     Run(release_, "rollback");
   }
-  log::Error("{}", msg);
-  throw StoreError(msg);
+  if (!full) log::Error("{}", msg);
+  throw StoreError(msg, full);
 }
 
 void SqliteStore::RollbackBatch() {

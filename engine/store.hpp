@@ -15,7 +15,9 @@ namespace engine {
 // Thrown when the store cannot read or write; a write that throws inside a batch leaves
 // the batch to be rolled back by its owner.
 struct StoreError : std::runtime_error {
-  using runtime_error::runtime_error;
+  explicit StoreError(const std::string& what, bool full = false) : runtime_error(what), diskFull(full) {}
+  // The device has no room left: the owner reports it (once is enough) and tries again later.
+  bool diskFull;
 };
 
 class SettingsStore {
@@ -69,6 +71,8 @@ class MemoryStore : public SettingsStore {
 };
 
 // One SQLite database file in WAL mode; every write outside a batch is its own transaction.
+// The write-ahead log is folded back into the file after each batch, so it stays small: a
+// phone with little room left fails on the records themselves, not on a grown log.
 class SqliteStore : public SettingsStore {
  public:
   // The parent folder must exist. Logs and returns nullptr when the file cannot be opened

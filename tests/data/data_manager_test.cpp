@@ -160,7 +160,8 @@ TEST(DataManager, TamperedNumbersAreBroughtIntoRangeWithOneLinePerRecord) {
     Loaded l(std::map<std::string, std::string>{{c.key, c.text}});
     const std::string record = c.key.substr(0, c.key.size() - 4);
     const auto lines = std::count_if(cap.Lines().begin(), cap.Lines().end(), [&](const engine::log::Line& line) {
-      return line.level == engine::log::Level::Warning && line.text.find(record + ": stored ") == 0 && line.text.find("out of range") != std::string::npos;
+      return line.level == engine::log::Level::Warning && line.text.find(record + ": stored ") == 0 &&
+             line.text.find("out of range") != std::string::npos;
     });
     EXPECT_EQ(lines, 1) << c.text;
     EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, record + ": stored " + c.members + " out of range"))
@@ -225,7 +226,9 @@ class FailingStore : public engine::MemoryStore {
  public:
   int failAt = -1;
   int writes = 0;
+  bool full = false;  // every write fails as on a device without room
   void SetString(std::string_view key, std::string_view value) override {
+    if (full) throw engine::StoreError("database or disk is full", true);
     if (++writes == failAt) throw std::runtime_error("disk full");
     MemoryStore::SetString(key, value);
   }
@@ -252,6 +255,34 @@ TEST(DataManager, FailedSaveKeepsThePreviousSixAndSaysSo) {
   raw->failAt = -1;
   dm->SaveData(true);
   EXPECT_NE(Stored(g.store())["PlayerData.txt"], before["PlayerData.txt"]);
+}
+
+TEST(DataManager, FullDeviceIsReportedOnceWithTheRoomNeededAndTheNextSaveTriesAgain) {
+  auto store = std::make_unique<FailingStore>();
+  FailingStore* raw = store.get();
+  GameWorld g(std::move(store));
+  g.BuildDataManagerOnly();
+  DataManager* dm = DataManager::Instance();
+  dm->GetAllData();
+  dm->SaveData(true);
+  const auto before = Stored(g.store());
+  raw->full = true;
+  engine::log::Capture cap;
+  for (int coin = 1; coin <= 5; ++coin) {
+    dm->playerData.coin = coin;
+    dm->SaveData(true);
+  }
+  std::vector<std::string> errors;
+  for (const auto& line : cap.Lines())
+    if (line.level == engine::log::Level::Error) errors.push_back(line.text);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(std::regex_search(errors[0], std::regex("the device is full; about [1-9][0-9]* KB of free space")))
+      << errors[0];
+  EXPECT_EQ(Stored(g.store()), before);
+  raw->full = false;
+  dm->SaveData(true);
+  EXPECT_NE(Stored(g.store())["PlayerData.txt"].find("\"coin\":5,"), std::string::npos);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Info, "works again"));
 }
 
 TEST(DataManager, TypedStoreRules) {

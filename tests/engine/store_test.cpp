@@ -209,6 +209,22 @@ TEST(SqliteStore, ReopenedFileReadsBackValuesWithTheirKinds) {
   EXPECT_FALSE(s->HasKey("gone"));
 }
 
+TEST(SqliteStore, WriteAheadLogStaysSmallOverManySaves) {
+  TempDir dir;
+  auto store = SqliteStore::Open(dir.File("settings.db"));
+  ASSERT_NE(store, nullptr);
+  const std::string record(20 * 1024, 'x');
+  for (int i = 0; i < 60; ++i) {
+    StoreBatch batch(*store);
+    for (int k = 0; k < 6; ++k) store->SetString("record" + std::to_string(k), record + std::to_string(i));
+    batch.Commit();
+  }
+  const auto wal = fs::file_size(dir.File("settings.db-wal"));
+  // Without the checkpoints the log grows to its 4 MB automatic limit.
+  EXPECT_LT(wal, 512u * 1024) << wal;
+  EXPECT_EQ(store->GetString("record5"), record + "59");
+}
+
 TEST(SqliteStore, ProcessKilledInsideABatchLeavesTheLastCommittedBatch) {
   TempDir dir;
   const std::string path = dir.File("settings.db");
