@@ -22,6 +22,9 @@
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
+#include "engine/ui_controls.hpp"
+#include "engine/ui_layout.hpp"
+#include "framework/EffectMono.hpp"
 #include "framework/ShakeMono.hpp"
 
 namespace {
@@ -194,7 +197,45 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
     engine::GameObject& heart = w.CreateObject(fmt::format("Heart{}", i), &end.transform());
     w.CreateObject("hp", &heart.transform());
   }
-  for (const char* part : {"AgainLiving", "ThreeSpeedPlane", "buffTip", "DragParent"}) w.CreateObject(part, s);
+  for (const char* part : {"AgainLiving", "ThreeSpeedPlane", "DragParent"}) w.CreateObject(part, s);
+
+  // The experience bar with its level text.
+  engine::GameObject& jindu = w.CreateObject("jindu", s);
+  engine::RectOf(jindu).SetSizeDelta({600, 40});
+  engine::RectOf(jindu).SetAnchoredPosition({0, 1250});
+  engine::GameObject& bar = w.CreateObject("jindu2", &jindu.transform());
+  engine::RectOf(bar).SetSizeDelta({600, 40});
+  auto& fill = bar.AddComponent<engine::Image>();
+  fill.type = engine::Image::Type::Filled;
+  fill.raycastTarget = false;
+  engine::GameObject& level = w.CreateObject("Text (Legacy)", &jindu.transform());
+  engine::RectOf(level).SetSizeDelta({160, 40});
+  auto& levelText = level.AddComponent<engine::Text>();
+  levelText.fontSize = 32;
+  levelText.raycastTarget = false;
+
+  // The strip of picked buffs along the bottom, and its tooltip.
+  engine::GameObject& strip = w.CreateObject("Scroll View", s);
+  engine::RectOf(strip).SetSizeDelta({1200, 130});
+  engine::RectOf(strip).SetAnchoredPosition({0, -1300});
+  auto& scroll = strip.AddComponent<engine::ScrollRect>();
+  scroll.vertical = false;
+  engine::GameObject& viewport = w.CreateObject("Viewport", &strip.transform());
+  engine::RectOf(viewport).Stretch();
+  engine::GameObject& content = w.CreateObject("Content", &viewport.transform());
+  engine::RectOf(content).SetSizeDelta({1200, 130});
+  auto& row = content.AddComponent<engine::HorizontalLayoutGroup>();
+  row.spacing = 10;
+  scroll.content = &engine::RectOf(content);
+  scroll.viewport = &engine::RectOf(viewport);
+  engine::GameObject& scrollbar = w.CreateObject("Scrollbar Vertical", &strip.transform());
+  scroll.verticalScrollbar = &scrollbar.AddComponent<engine::Scrollbar>();
+  engine::GameObject& tip = w.CreateObject("buffTip", s);
+  engine::RectOf(tip).SetSizeDelta({500, 160});
+  tip.AddComponent<engine::Image>().color = {0, 0, 0, 0.7f};
+  engine::GameObject& tipText = w.CreateObject("Text", &tip.transform());
+  engine::RectOf(tipText).SetSizeDelta({480, 140});
+  tipText.AddComponent<engine::Text>().fontSize = 30;
 }
 
 void RegisterBattleTemplates(engine::Resources& res) {
@@ -244,5 +285,19 @@ void RegisterBattleTemplates(engine::Resources& res) {
   for (const char* effect : {"Effect/Boss来袭", "MonsterDeathAnimator", "monsterDeath"})
     res.RegisterTemplate(game + effect, [](engine::GameObject&) {});
 
+  // The round's reward box, whose end brings the build phase back, and the coin that flies to the
+  // coin counter.
+  res.RegisterTemplate(game + "Effect/RoundBoxGet", [](engine::GameObject& root) {
+    root.AddComponent<engine::Image>().raycastTarget = false;
+    root.AddComponent<EffectMono>().LifeTime = 1.0f;
+  });
+  res.RegisterTemplate(game + "Effect/GetCoin", [](engine::GameObject& root) {
+    engine::GameObject& coin = root.world().CreateObject("coin", &root.transform());
+    coin.AddComponent<engine::Image>().raycastTarget = false;
+    auto& fx = root.AddComponent<EffectMono>();
+    fx.LifeTime = 0.8f;
+    fx.MoveTrans = &coin.transform();
+    fx.WaitTimeToMove = 0.2f;
+  });
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
 }

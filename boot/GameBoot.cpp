@@ -2,6 +2,7 @@
 
 #include "battle/BattleTemplates.hpp"
 #include "battle/buffs/tower/PickedTowerBuffs.hpp"
+#include "battle/screen/ThreeChancePlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
@@ -65,6 +66,7 @@ void RegisterResources(engine::World& world) {
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
   res.RegisterClip("AudioSource/Main/Paging", 0.3f);
   RegisterBattleTemplates(res);
+  RegisterThreeChancePlaneTemplates(res);
   RegisterSeatBoardTemplates(res);
   RegisterTowerPieceTemplates(res);
   RegisterVideoPanelTemplate(res);

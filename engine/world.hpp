@@ -420,7 +420,8 @@ template <class T>
 Ref<T>::Ref(T* p) : ptr_(p) {
   if (!p) return;
   if constexpr (std::is_base_of_v<Component, T>) {
-    id_ = p->id();
+    // Through the base: a component may have a field of its own named id.
+    id_ = static_cast<const Component*>(p)->id();
   } else if constexpr (std::is_same_v<T, GameObject>) {
     id_ = p->id();
   } else if constexpr (std::is_same_v<T, Transform>) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <optional>
 
 #include "battle/buffs/Buff.hpp"
 #include "battle/buffs/BuffManager.hpp"
@@ -12,14 +13,23 @@
 #include "battle/effects/HitHpBarFly.hpp"
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/BuffPoolItem.hpp"
+#include "battle/screen/ThreeChancePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui_graphic.hpp"
+#include "framework/EffectMono.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/SceneStates.hpp"
+#include "framework/Singleton.hpp"
 #include "framework/UIFacade.hpp"
 #include "framework/UIManager.hpp"
+#include "menus/NewPlayerGuideManger.hpp"
+#include "platform/GameSDKManager.hpp"
+#include "platform/TDAnalyticsManager.hpp"
 
 namespace {
 
@@ -43,6 +53,20 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 
 constexpr size_t kMaxWaitingNumbers = 40;
+constexpr int kCoinsPerWave = 15;
+
+int NowLevel() { return GameManager::Instance ? GameManager::Instance->nowLevel : 0; }
+
+UIFacade* Facade() {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->uiManager ? gm->uiManager->mUIFacade.get() : nullptr;
+}
+
+// What the Canvas group of an object gives, made when the object has none.
+engine::CanvasGroup* CanvasGroupOf(engine::GameObject& go) {
+  engine::CanvasGroup* group = go.GetComponent<engine::CanvasGroup>();
+  return group ? group : &go.AddComponent<engine::CanvasGroup>();
+}
 
 }  // namespace
 
@@ -68,18 +92,31 @@ void DesertBattlePlane::InitPanel() {
   hitHpBarPar = find("ShakeParent/hitHpBarPar");
   hpBarPar = find("ShakeParent/hpBarPar");
   playerLevel = 1;
+  if (engine::Transform* t = find("ShakeParent/jindu/Text (Legacy)")) playerLevelText = t->gameObject().GetComponent<engine::Text>();
+  if (engine::Text* t = playerLevelText.get()) t->text = fmt::format("Lv.{0}", 1);
   playerExp = 0;
+  if (engine::Transform* t = find("ShakeParent/jindu/jindu2")) expImage = &engine::RectOf(t->gameObject());
+  if (engine::RectTransform* bar = expImage.get()) expImageLength = bar->sizeDelta().x;
+  SetExpImageWidth();
   monsterPar = find("ShakeParent/MonsertPar");
   GetPath();
   BuffManager* bm = GetComponent<BuffManager>();
   if (!bm) bm = &gameObject().AddComponent<BuffManager>();
   bm->Init(this);
   buffManager = bm;
+  buffPar = find("ShakeParent/Scroll View/Viewport/Content");
+  if (engine::Transform* t = find("ShakeParent/buffTip")) {
+    ::buffTip* tip = t->gameObject().GetComponent<::buffTip>();
+    if (!tip) tip = &t->gameObject().AddComponent<::buffTip>();
+    tip->Init();
+    buffTip = tip;
+  }
   if (engine::Transform* end = find("ShakeParent/FinallyPoint")) {
     FinallyPoint* fp = end->gameObject().GetComponent<FinallyPoint>();
     if (!fp) fp = &end->gameObject().AddComponent<FinallyPoint>();
     finallyPoint = fp;
   }
+  if (engine::Transform* t = find("ShakeParent/Scroll View")) scrollRect = t->gameObject().GetComponent<engine::ScrollRect>();
   EffectManger* em = GetComponent<EffectManger>();
   if (!em) em = &gameObject().AddComponent<EffectManger>();
   em->Init(this);
@@ -97,7 +134,8 @@ void DesertBattlePlane::EnterPanel() {
   SetIsPasue(true);
   if (GameController* gc = GameController::Instance) gc->PlayBGMusic("3局内战斗背景音乐");
   GetLevlelItem(GameManager::Instance ? GameManager::Instance->nowLevel : 1);
-  coinNum = 15;
+  coinNum = kCoinsPerWave;
+  SetCoinNum(0);
   GetSilverNum = 0;
 }
 
@@ -142,9 +180,11 @@ void DesertBattlePlane::GetLevlelItem(int playerChaneLevelIndex) {
   std::vector<std::string> sweeps, rates;
   if (!ReadLevelWaves(playerChaneLevelIndex, sweeps, rates)) return;
   ClearFowardMonster();
+  wavesLevel_ = playerChaneLevelIndex;
   if (sweeps.size() != rates.size()) {
     engine::log::Error("Level表内怪物波次和系数数量不匹配，读取上一关数据防卡死");
-    if (!ReadLevelWaves(playerChaneLevelIndex - 1, sweeps, rates)) return;
+    wavesLevel_ = playerChaneLevelIndex - 1;
+    if (!ReadLevelWaves(wavesLevel_, sweeps, rates)) return;
   }
   for (size_t i = 0; i < sweeps.size(); ++i) {
     int id = 0;
@@ -166,7 +206,11 @@ void DesertBattlePlane::ClearFowardMonster() {
   nowMonserQueue = -1;
   roundOverWave_ = -1;
   if (BuffManager* bm = buffManager.get()) bm->Claer();
+  UpdateBuffPoolUI();
+  if (engine::Text* t = playerLevelText.get()) t->text = fmt::format("Lv.{0}", 1);
   playerExp = 0;
+  SetExpImageWidth();
+  waitingLevelUps = 0;
   DropHitText();
   if (FinallyPoint* fp = finallyPoint.get()) fp->Init(this);
   if (GameController* gc = GameController::Instance) {
@@ -206,6 +250,9 @@ void DesertBattlePlane::OnUpdate() {
   if (!hitText.empty()) CreatHitText();
   GameController* gc = GameController::Instance;
   if (isPasue() || isPasueWithBuffPlane || (gc && gc->isBuilding) || islevelClearance) return;
+  // While the revive is offered the wave index points at the wave before the lost one, which
+  // would report its end again if a pick cleared the pause meanwhile.
+  if (FinallyPoint* fp = finallyPoint.get(); fp && fp->hasFallen()) return;
   if (nowMonserQueue < 0 || nowMonserQueue >= int(queues.size())) return;
   // Held by value: the wave may be replaced while it runs (hearts lost, wave rebuilt).
   std::shared_ptr<MonsterQueue> wave = queues[size_t(nowMonserQueue)];
@@ -252,7 +299,27 @@ void DesertBattlePlane::AgainLivingEnter() {
   againLivingEnters += 1;
 }
 
+int DesertBattlePlane::GetFinHp() const {
+  FinallyPoint* fp = finallyPoint.get();
+  return fp ? fp->GetHp() : 0;
+}
+
+float DesertBattlePlane::SecondsSinceBattleStart() {
+  DataManager* dm = DataManager::Instance();
+  if (!dm || !dm->buryingPointDate.starBattleTime) return 0;
+  std::optional<engine::DateTime> start = engine::DateTime::ParseGeneral(*dm->buryingPointDate.starBattleTime);
+  if (!start) {
+    engine::log::Error("DesertBattlePlane: the battle start \"{}\" cannot be read; 0 s are reported",
+                       *dm->buryingPointDate.starBattleTime);
+    return 0;
+  }
+  return float(engine::World::Current().clock().LocalNow().TotalSecondsSince(*start));
+}
+
 void DesertBattlePlane::ShowEndPlane() {
+  TDAnalyticsManager& td = TDAnalyticsManager::instance();
+  td.Battle_Complete_Fail(NowLevel(), nowMonserQueue, SecondsSinceBattleStart());
+  td.UI_GameOver_Open(NowLevel());
   SetIsPasue(true);
   endPlanePassRounds.push_back(nowMonserQueue);
 }
@@ -312,19 +379,6 @@ void DesertBattlePlane::CreatHitText() {
   }
 }
 
-void DesertBattlePlane::AddExp(int exp) {
-  GameController* gc = GameController::Instance;
-  if (gc && gc->isAddEXP) exp = int(float(exp) * 1.5f);
-  playerExp += exp;
-  const int threshold = playerLevel * 15 + 100;
-  if (playerExp >= threshold) {
-    playerExp -= threshold;
-    playerLevel += 1;
-    // The pick-one-of-three panel opens here once it is built; until a pick the waves hold.
-    isPasueWithBuffPlane = true;
-  }
-}
-
 void DesertBattlePlane::TheRoundIsOver() {
   // The wave keeps reporting its end every frame it is still advanced; act on it once.
   if (roundOverWave_ == nowMonserQueue) return;
@@ -337,6 +391,16 @@ void DesertBattlePlane::TheRoundIsOver() {
       roundOverWave_ = nowMonserQueue;
       engine::log::Info("关卡通关");
       if (gc) gc->PlayEffectMusic("10战斗胜利", 1);
+      TDAnalyticsManager& td = TDAnalyticsManager::instance();
+      const int level = NowLevel();
+      const int ads = Singleton<GameSDKManager>::Instance().GetLevelAdCount();
+      td.Level_Complete_Success(level, SecondsSinceBattleStart());
+      td.LevelAndad(ads, level);
+      td.LevelAndadAny(ads, level);
+      td.UI_Complete_Open(level);
+      // The level-up pick is dropped unanswered.
+      if (isPasueWithBuffPlane) HideBuffChoice();
+      endPlanePassRounds.push_back(int(queues.size()));
       islevelClearance = true;
       if (DataManager* dm = DataManager::Instance()) dm->SaveData(true);
     } else if (!isPasueWithBuffPlane) {
@@ -351,6 +415,7 @@ void DesertBattlePlane::TheRoundIsOver() {
     engine::log::Info("关卡通关");
     if (gc) gc->PlayEffectMusic("10战斗胜利", 1);
     if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
+    if (isPasueWithBuffPlane) HideBuffChoice();
     islevelClearance = true;
     engine::log::Error("通关奖励，记得是首次通关奖励");
     return;
@@ -361,10 +426,74 @@ void DesertBattlePlane::TheRoundIsOver() {
   AddRound();
 }
 
+engine::GameObject* DesertBattlePlane::CreatCoinEffect() {
+  GameController* gc = GameController::Instance;
+  engine::GameObject* go = gc ? gc->GetGameObjectResource("Effect/GetCoin", &transform()) : nullptr;
+  if (!go) {
+    engine::log::Error("DesertBattlePlane: no effect \"Effect/GetCoin\"");
+    return nullptr;
+  }
+  go->transform().SetLocalPosition({0, 0, 0});
+  if (EffectMono* fx = go->GetComponent<EffectMono>())
+    if (engine::Transform* icon = transform().Find("ShakeParent/money_icon/Image")) fx->aimPos = icon->position();
+  return go;
+}
+
 void DesertBattlePlane::ShowDargModelPanel() {
-  // The round box, the coin flight and the reopened build phase come with the build phase.
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic("7金币掉落", 1);
-  if (EffectManger* em = effectManger.get()) em->Des();
+  if (effect) return;
+  for (const char* offer : {"ShakeParent/GetSilverCoin", "ShakeParent/ThreeSpeedPlane"})
+    if (engine::Transform* t = transform().Find(offer)) t->gameObject().SetActive(false);
+  GameController* gc = GameController::Instance;
+  engine::GameObject* box = gc ? gc->GetGameObjectResource("Effect/RoundBoxGet", &transform()) : nullptr;
+  if (gc) gc->PlayEffectMusic("7金币掉落", 1);
+  EffectMono* fx = box ? box->GetComponent<EffectMono>() : nullptr;
+  if (!fx) {
+    // Without the round box the build phase must still come back.
+    engine::log::Error("DesertBattlePlane: no effect \"Effect/RoundBoxGet\"; the build phase opens at once");
+    if (box) box->world().Destroy(box);
+    BackToBuildPhase();
+    return;
+  }
+  box->transform().SetLocalPosition({0, 0, 0});
+  effect = box;
+  engine::Ref<DesertBattlePlane> self(this);
+  fx->DestroyCallback = [self] {
+    DesertBattlePlane* p = self.get();
+    if (!p || p->destroyed()) return;
+    if (EffectManger* em = p->effectManger.get()) em->Des();
+    engine::GameObject* coin = p->CreatCoinEffect();
+    EffectMono* flight = coin ? coin->GetComponent<EffectMono>() : nullptr;
+    if (!flight) {
+      p->effect.reset();
+      p->BackToBuildPhase();
+      return;
+    }
+    p->effect = coin;
+    flight->DestroyCallback = [self] {
+      DesertBattlePlane* q = self.get();
+      if (!q || q->destroyed()) return;
+      q->effect.reset();
+      q->BackToBuildPhase();
+    };
+  };
+}
+
+void DesertBattlePlane::BackToBuildPhase() {
+  engine::GameObject* map = nullptr;
+  if (engine::Transform* t = transform().Find("ShakeParent/bg")) map = &t->gameObject();
+  engine::CanvasGroup* mapGroup = map ? CanvasGroupOf(*map) : nullptr;
+  engine::Ref<engine::CanvasGroup> mapAlpha(mapGroup);
+  engine::Ref<engine::Transform> mapScale(map ? &map->transform() : nullptr);
+  engine::Tween fade = engine::tween::Value(1, 0, 0.5f, [mapAlpha, mapScale](float x) {
+    if (engine::CanvasGroup* g = mapAlpha.get()) g->alpha = x;
+    if (engine::Transform* t = mapScale.get()) {
+      const float s = 1 + 0.2f * (1 - x);
+      t->SetLocalScale({s, s, s});
+    }
+  });
+  fade.SetLink(gameObject());
+  ReopenBuildPhase();
+  SetCoinNum(kCoinsPerWave);
 }
 
 void DesertBattlePlane::HalfWayHaveAbuff(Buff* buff) {
@@ -376,16 +505,13 @@ void DesertBattlePlane::HalfWayHaveAbuff(Buff* buff) {
   if (!GameAction::BuffToTowers.empty()) GameAction::BuffToTowers.Raise(buff);
 }
 
-// The strip of picked buffs comes with the battle flow's panels.
-void DesertBattlePlane::UpdateBuffPoolUI() {}
-
 void DesertBattlePlane::ClearMonser() {
   MonsterQueue* q = CurrentQueue();
   if (!q) return;
   q->Des();
+  // The row the waves were built from: after the fallback that is the previous level's.
   std::vector<std::string> sweeps, rates;
-  GameManager* gm = GameManager::Instance;
-  if (ReadLevelWaves(gm ? gm->nowLevel : 1, sweeps, rates) && size_t(nowMonserQueue) < sweeps.size()) {
+  if (ReadLevelWaves(wavesLevel_, sweeps, rates) && size_t(nowMonserQueue) < sweeps.size()) {
     int id = 0;
     float rate = 1.0f;
     ParseNumber(sweeps[size_t(nowMonserQueue)], id);
@@ -393,4 +519,47 @@ void DesertBattlePlane::ClearMonser() {
     queues[size_t(nowMonserQueue)] = MakeWave(id, rate);
   }
   nowMonserQueue -= 1;
+}
+
+void DesertBattlePlane::ExitBattle() {
+  TDAnalyticsManager& td = TDAnalyticsManager::instance();
+  if (isEndLess)
+    td.UI_EC_Activity_ConfirmExit_Button();
+  else
+    td.UI_Battle_ConfirmExit_Button();
+  DataManager* dm = DataManager::Instance();
+  if (dm) dm->continueToChallengeDate.isNeedContine = false;
+  isSettingPause = false;
+  if (dm && !isEndLess && NowLevel() == dm->playerData.levelState + 1) {
+    PlayerData& p = dm->playerData;
+    const int reached = nowMonserQueue + 1;
+    if (p.LevelRoundNum < reached) {
+      p.LevelAllRound += reached - p.LevelRoundNum;
+      p.LevelRoundNum = reached;
+      dm->SaveData(true);
+    }
+  }
+  if (UIFacade* ui = Facade()) ui->ChangeSceneState(std::make_unique<MainSceneState>(ui));
+  if (GameController* gc = GameController::Instance) gc->SetGameover(true);
+  if (dm && dm->playerData.guiteIndex <= 10)
+    if (NewPlayerGuideManger* guide = NewPlayerGuideManger::instance) guide->guiteIndex = 0;
+}
+
+void DesertBattlePlane::ReopenBuildPhase() {
+  // Until the build phase panel takes this over: its entry and the towers out of battle.
+  if (UIFacade* ui = Facade())
+    if (IBasePanel* build = ui->GetPanel("DargModelPanel")) build->EnterPanel();
+  if (GameController* gc = GameController::Instance) gc->isBuilding = true;
+  if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
+}
+
+bool DesertBattlePlane::SetCoinNum(int num) {
+  if (coinNum + num < 0) return false;
+  coinNum += num;
+  return true;
+}
+
+void DesertBattlePlane::OnDestroy() {
+  ClearFowardMonster();
+  GameAction::ChancefreeAdCouponsIcon.Clear();
 }

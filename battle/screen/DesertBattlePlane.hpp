@@ -1,8 +1,8 @@
 #pragma once
 // The battle screen: the monster path, the run's waves and their controller, the monster
-// queries of the towers, experience, the end of a wave, the end point, the effect layers and
-// the queue of damage numbers. The HUD, the buff strip, the revive offer and the result panel
-// are completed by the battle flow.
+// queries of the towers, the end of a wave with the way back to the build phase, the level
+// clear, the defeat and the exit, experience with the pick-one-of-three hand-over, the strip of
+// picked buffs, the end point, the effect layers and the queue of damage numbers.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -11,11 +11,16 @@
 
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
+#include "engine/ui_controls.hpp"
+#include "engine/ui_graphic.hpp"
+#include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
 #include "framework/BasePanel.hpp"
 
 class Buff;
 class BuffManager;
+class BuffPoolItem;
+class buffTip;
 class EffectManger;
 class FinallyPoint;
 class HitHpBarFly;
@@ -40,9 +45,24 @@ class DesertBattlePlane : public BasePanel {
   bool islevelClearance = false;
   bool isPasueWithBuffPlane = false;
   bool isSettingPause = false;
+  int coinNum = 0;
+
+  // Experience and the strip of picked buffs.
   int playerLevel = 1;
   int playerExp = 0;
-  int coinNum = 0;
+  engine::Ref<engine::Text> playerLevelText;
+  engine::Ref<engine::RectTransform> expImage;
+  float expImageLength = 0;
+  engine::Ref<engine::Transform> buffPar;
+  engine::Ref<engine::ScrollRect> scrollRect;
+  std::vector<engine::Ref<BuffPoolItem>> poolItems;
+  engine::Ref<class buffTip> buffTip;
+  // Level-ups reached while a choice was open; each is offered in turn after it.
+  int waitingLevelUps = 0;
+
+  // A transition effect (the round box, the coin flight) is running; the way back to the build
+  // phase and the HUD's offers wait.
+  engine::Ref<engine::GameObject> effect;
 
   // A damage number waiting to be shown.
   struct HpTextCommend {
@@ -79,18 +99,40 @@ class DesertBattlePlane : public BasePanel {
   void SetHp(int hp);
   // The revive offer (what its Enter does to the battle: the game is held).
   void AgainLivingEnter();
-  // The run is lost: the game is held and the result panel shows the waves passed.
+  // The run is lost: analytics, the game is held and the result panel shows the waves passed.
   void ShowEndPlane();
+  // Adds num (may be negative); refuses when the coins would fall below 0.
+  bool SetCoinNum(int num);
   void EnqueueHpTextCommend(int value, MonsterPic* monster);
   void EnqueueHpTextCommend(int value, MonsterPic* monster, int type);
   void CreatHitText();
   void AddExp(int exp);
-  void TheRoundIsOver();
-  void ShowDargModelPanel();
+  // The level text and the bar's fill.
+  void SetExpImageWidth();
+  // A picked buff: 9912 is 30 battle coins, any other id goes to the buff manager.
+  void GetAbuff(int buffId);
   void HalfWayHaveAbuff(Buff* buff);
   // Rebuilds the strip of picked buffs.
   void UpdateBuffPoolUI();
+  void ShowGeneralBuff(const Buff& buff);
+  void GetCoin();
+  // The pick-one-of-three panel is answered; a level-up that waited behind it is offered now.
+  // True when a new choice opened.
+  bool OfferWaitingLevelUp();
+
+  void TheRoundIsOver();
+  void ShowDargModelPanel();
   void ClearMonser();
+  // The end point's hearts.
+  int GetFinHp() const;
+  // The answer yes to the exit question: the battle is left for the hub.
+  void ExitBattle();
+  // Seconds since the battle's start was stamped, 0 when no stamp can be read.
+  static float SecondsSinceBattleStart();
+
+  // The coin flight "Effect/GetCoin" from the screen's centre to the coin icon.
+  engine::GameObject* CreatCoinEffect();
+  void OnDestroy() override;
 
   bool isPasue() const;
   void SetIsPasue(bool value);
@@ -108,6 +150,16 @@ class DesertBattlePlane : public BasePanel {
   void QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text);
   // Drops the numbers still waiting; they are never shown.
   void DropHitText();
+  // A new icon of the strip for the buff.
+  BuffPoolItem* MakePoolItem(const Buff& buff);
+  // Opens the pick-one-of-three panel for one level-up.
+  bool OpenBuffChoice();
+  void HideBuffChoice();
+  void BackToBuildPhase();
+  // The build phase comes back: its view now, its next build phase after its own delay.
+  void ReopenBuildPhase();
+  // The level whose row the waves were built from (the previous one after the fallback).
+  int wavesLevel_ = 0;
   // The wave whose end was acted on, so a wave that keeps reporting its end ends once.
   int roundOverWave_ = -1;
 };

@@ -83,11 +83,13 @@ TEST_F(Layers, AWaveStartEmptiesThePoolAndBothLayers) {
   EXPECT_EQ(Effects(), 0);
 }
 
-TEST_F(Layers, TheReturnToTheBuildPhaseEmptiesBothLayers) {
+TEST_F(Layers, TheReturnToTheBuildPhaseEmptiesBothLayersOnceTheRoundBoxHasPlayed) {
   b.StartWave();
   Fill();
   b.plane->TheRoundIsOver();  // a normal wave other than the last
   b.player.Frame();
+  EXPECT_GT(front->childCount() + back->childCount(), 0);
+  b.player.Seconds(1.1);
   EXPECT_EQ(front->childCount() + back->childCount(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "support/ui_pointer.hpp"
 
 namespace testing_support {
 
@@ -57,8 +58,7 @@ void BattleWorld::ReturnToBuilding() {
 }
 
 void BattleWorld::TakeLevelUpPick() {
-  plane->isPasueWithBuffPlane = false;
-  GameController::Instance->SetIsPause(false);
+  EXPECT_TRUE(ClickPath(player, std::string(kThreeChancePlane) + "/CenterBuff/buffItem1"));
 }
 
 MonsterQueue* BattleWorld::wave() const { return plane ? plane->CurrentQueue() : nullptr; }

@@ -1,7 +1,7 @@
 #pragma once
 // A booted game in the main scene state with the battle screen entered on a level: towers are
 // built through the tower builder on cells of a plain board, and the build phase's buttons are
-// stood in for by the calls they make.
+// stood in for by the calls they make; level-up picks are touched on the real panel.
 #include <vector>
 
 #include "engine/math.hpp"
@@ -13,6 +13,8 @@ class MonsterQueue;
 class TowerPersonalProperty;
 
 namespace testing_support {
+
+inline constexpr const char* kThreeChancePlane = "Canvas/ThreeChancePlane(Clone)";
 
 class BattleWorld {
  public:
@@ -32,7 +34,7 @@ class BattleWorld {
   void StartWave();
   // The return to the build phase: build phase on, towers out of battle.
   void ReturnToBuilding();
-  // A card taken on the pick-one-of-three panel lets the waves run again.
+  // The first card of the open pick-one-of-three panel is touched: the waves run again.
   void TakeLevelUpPick();
   // The current wave, or null.
   MonsterQueue* wave() const;
