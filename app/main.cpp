@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+#include <openssl/sha.h>
+
 #include "app/script.hpp"
 #include "battle/monsters/FinallyPoint.hpp"
 #include "battle/monsters/MonsterPic.hpp"
@@ -22,6 +25,7 @@
 #include "data/DataManager.hpp"
 #include "engine/automation.hpp"
 #include "engine/datetime.hpp"
+#include "engine/folder_lock.hpp"
 #include "engine/log.hpp"
 #include "engine/player.hpp"
 #include "engine/store.hpp"
@@ -95,11 +99,18 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "bunfort";
 }
 
+// The machine id is a stable secret of the system; the game keeps only a salted digest of it,
+// which is as stable and tells nothing of the machine.
 std::string DeviceId() {
   std::ifstream in("/etc/machine-id");
   std::string id;
-  if (in >> id && !id.empty()) return id;
-  return "headless-device";
+  if (!(in >> id) || id.empty()) return "headless-device";
+  const std::string salted = "bunfort:" + id;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(salted.data()), salted.size(), digest);
+  std::string hex;
+  for (int i = 0; i < 16; ++i) hex += fmt::format("{:02x}", digest[i]);
+  return hex;
 }
 
 // The main scene state counts as reached once it has been entered: its hub is registered.
@@ -323,6 +334,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::fprintf(stderr, "bunfort: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  // Two runs on one folder would each overwrite the other's saves; the second is refused.
+  engine::FolderLock::Result folderLock = engine::FolderLock::Acquire(dir, "bunfort.lock");
+  if (!folderLock.lock) {
+    if (folderLock.heldByOther)
+      std::fprintf(stderr, "bunfort: another bunfort (process %s) is using the data folder %s\n",
+                   folderLock.detail.c_str(), dir.c_str());
+    else
+      std::fprintf(stderr, "bunfort: cannot lock the data folder %s: %s\n", dir.c_str(), folderLock.detail.c_str());
     return 1;
   }
   auto store = engine::SqliteStore::Open((dir / "settings.db").string());

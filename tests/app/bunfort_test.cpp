@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "engine/folder_lock.hpp"
 
 namespace {
 
@@ -48,6 +51,39 @@ TEST(Bunfort, FreshDataFolderCreatesTheRecordsAndASecondRunLoadsThem) {
   EXPECT_TRUE(Has(second, "PlayerData.txt loaded")) << second.out;
   EXPECT_TRUE(Has(second, "BagData.txt loaded")) << second.out;
   EXPECT_FALSE(Has(second, "created")) << second.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bunfort, SecondInstanceOnOneDataFolderIsRefusedAndAFreedFolderIsTakenOver) {
+  auto dir = std::filesystem::temp_directory_path() / ("bunfort-lock-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    engine::FolderLock::Result held = engine::FolderLock::Acquire(dir, "bunfort.lock");
+    ASSERT_TRUE(held.lock);
+    Outcome second = Bunfort("--frames 1 --data-dir " + dir.string());
+    EXPECT_EQ(second.status, 1) << second.out;
+    EXPECT_TRUE(Has(second, "another bunfort (process " + std::to_string(::getpid()) + ") is using the data folder"))
+        << second.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db")) << "nothing was opened";
+  }
+  Outcome after = Bunfort("--frames 1 --data-dir " + dir.string());
+  EXPECT_EQ(after.status, 0) << after.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bunfort, SavedPlayerIdCarriesADigestOfTheMachineIdNotTheIdItself) {
+  std::ifstream in("/etc/machine-id");
+  std::string machineId;
+  if (!(in >> machineId)) GTEST_SKIP() << "this machine has no machine id";
+  auto dir = std::filesystem::temp_directory_path() / ("bunfort-device-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "records.script") << "records\n";
+  Outcome run = Bunfort("--data-dir " + dir.string() + " script " + (dir / "records.script").string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Has(run, "\"playerID\":\"")) << run.out;
+  EXPECT_FALSE(Has(run, machineId.substr(0, 12))) << run.out;
   std::filesystem::remove_all(dir);
 }
 
