@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buffs/debuffs/DebuffTemplates.hpp"
 #include "battle/projectiles/Bullect.hpp"
 #include "battle/effects/Effect.hpp"
 #include "battle/effects/HitAudioSource.hpp"
@@ -299,5 +300,8 @@ void RegisterBattleTemplates(engine::Resources& res) {
     fx.MoveTrans = &coin.transform();
     fx.WaitTimeToMove = 0.2f;
   });
+
+  RegisterDebuffTemplates(res);
+
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
 }
