@@ -42,7 +42,8 @@ void Poisonouse::OnUpdate() {
 void Poisonouse::HitMonster(engine::Collider2D& other) {
   if (!other.CompareTag("Monster") || !other.gameObject().activeInHierarchy()) return;
   MonsterPic* m = other.gameObject().GetComponent<MonsterPic>();
-  if (!m) return;
+  // A dead monster waiting for removal takes nothing, so the meter is credited nothing either.
+  if (!m || m->isIdle) return;
   m->Hit(hitValue);
   GameAction::TranslateHit.Raise(8, hitValue);
 }

@@ -230,3 +230,20 @@ TEST(ExtraHit, TheInstantKillTakesOnlyOrdinaryMonstersOnRollsBelowItsChance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Poison, AMonsterThatDiedBeforeItsTickTakesNoneAndTheMeterIsCreditedNone) {
+  const int ids[] = {10008, 20002, 10005, 10009};
+  for (int id : ids) {
+    DebuffField f;
+    ASSERT_TRUE(f.Offer(id, 200)) << id;
+    f.Tick(20);
+    f.m().Hit(1000000);  // killed in the pass, removed only at the wave's next frame
+    f.meter.clear();
+    f.Tick(70);
+    EXPECT_TRUE(f.meter.empty()) << id;
+  }
+}
+
+}  // namespace

@@ -38,8 +38,11 @@ void Methysis::Update() {
   if (time1 > iceTime) {
     time1 -= iceTime;
     const float t = hitValue * MethsisProBility();
-    m->HitWithType(ToInt(t), 1);
-    Meter(8, ToInt64(t));
+    // A monster that died earlier in this pass takes no tick, so the meter is credited none.
+    if (!m->isIdle) {
+      m->HitWithType(ToInt(t), 1);
+      Meter(8, ToInt64(t));
+    }
   }
   if (time2 > methysisTime) {
     if (PoisonSmall* marker = game ? game->GetComponent<PoisonSmall>() : nullptr) marker->Des();
@@ -83,8 +86,10 @@ void AllMethysis::Update() {
   time1 += FrameTime();
   if (time1 > iceTime) {
     time1 -= iceTime;
-    m->HitWithType(ToInt(hitValue), 1);
-    Meter(8, ToInt64(hitValue));
+    if (!m->isIdle) {
+      m->HitWithType(ToInt(hitValue), 1);
+      Meter(8, ToInt64(hitValue));
+    }
   }
 }
 
@@ -114,7 +119,7 @@ void TimedHurt::Update() {
   time1 += dt;
   time2 += dt;
   if (time1 > 1) {
-    Tick(*m);
+    if (!m->isIdle) Tick(*m);
     time1 = 0;
   }
   if (time2 > duration) {

@@ -45,10 +45,10 @@ bool BloomAndDeepenHit::ABuffToMonster(MonsterPic* target, int value) {
   std::vector<MonsterPic*> deepened;
   ForEachAround(*target, RangeOf(n2) * float(BloodRangeRad()), true, [&](MonsterPic& m) { deepened.push_back(&m); });
   deepened.push_back(target);
-  const float ratio = (n3 + 100.0f) * 0.01f;
+  const double ratio = (double(n3) + 100.0) * 0.01;
   for (MonsterPic* m : deepened) {
     if (Held<BloomAndDeepenHit>(*m)) continue;
-    m->finllayHitRatio *= ratio;
+    m->finllayHitRatio = float(double(m->finllayHitRatio) * ratio);
     m->ibuffs.push_back(std::make_shared<BloomAndDeepenHit>());
   }
   return false;
