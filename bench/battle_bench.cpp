@@ -1,7 +1,9 @@
 // The battle at peak load through the whole game: 35 towers built by the tower builder from the
 // shipped tables on a 5 x 7 board, firing real projectiles at 200 monsters of a released wave,
 // with or without 300 projectiles held in flight; and a whole shipped wave stepped headless from
-// its start to its end.
+// its start to its end. The last argument puts three bullet buffs on every tower's shots, so
+// the crowd holds some 800 debuffs at once (poisons, bleeds, burns, slows, freezes, clouds, marks)
+// and takes splash, storm and shatter hits.
 //
 // The reference is /work/shared/bench/bare_td_kernel.cpp (flat arrays, brute force, no engine):
 // the least work a frame of a like load can do. Side by side on one machine (release builds,
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buffs/debuffs/Slows.hpp"
 #include "battle/projectiles/Bullect.hpp"
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
@@ -81,6 +84,25 @@ struct Battle {
     // The two-second countdown is no part of the battle being measured.
     GameController::Instance->SetIsPause(false);
   }
+
+  void ArmWithDebuffs() {
+    static const std::vector<std::vector<int>> kSets = {
+        {1004, 1008, 1007}, {9082, 1009, 9075}, {9121, 9042, 1012}, {9053, 2002, 1011},
+        {9122, 1012, 2003}, {1006, 9083, 2004}, {9041, 9051, 9063}, {1012, 9122, 1004},
+    };
+    for (size_t i = 0; i < towers.size(); ++i)
+      if (towers[i]) towers[i]->chanceBuffIDs = kSets[i % kSets.size()];
+    // The ice-qilin pieces on the board: every fourth cell holds one.
+    const int qilins = int(towers.size() + 4) / 8;
+    SpeedLower::GetBinJiLinCount = [qilins] { return qilins; };
+  }
+
+  static size_t DebuffsHeld(const MonsterQueue& wave) {
+    size_t n = 0;
+    for (const auto& r : wave.monsters)
+      if (MonsterPic* m = r.get()) n += m->ibuffs.size();
+    return n;
+  }
 };
 
 // Keeps this many projectiles in flight: those the towers fire, and more sent from far off at
@@ -121,6 +143,7 @@ struct Volley {
 void BattleFrame(benchmark::State& state) {
   const int monsters = int(state.range(0));
   Volley volley{int(state.range(1))};
+  const bool debuffs = state.range(2) != 0;
   Battle b(1);
   // One wave of sturdy elites released a frame apart, so the field stays full.
   std::string ids;
@@ -129,6 +152,7 @@ void BattleFrame(benchmark::State& state) {
                                                     "0", 1000.0f, 1.0f)};
   b.plane->nowMonserQueue = -1;
   b.StartWave();
+  if (debuffs) b.ArmWithDebuffs();
   for (int i = 0; i < monsters + 120; ++i) b.world.Step(kDt);
   MonsterQueue* wave = b.plane->CurrentQueue();
   auto rewind = [&] {
@@ -160,9 +184,16 @@ void BattleFrame(benchmark::State& state) {
   state.counters["monsters"] = double(wave->monsters.size());
   state.counters["towers"] = double(b.towers.size());
   state.counters["projectiles"] = double(Volley::Flying(*GameController::Instance->EffectPool));
+  state.counters["debuffs"] = double(Battle::DebuffsHeld(*wave));
+  SpeedLower::GetBinJiLinCount = nullptr;
 }
-// Monsters, and projectiles held in flight (0: only what the towers fire).
-BENCHMARK(BattleFrame)->Args({200, 0})->Args({200, 300})->Unit(benchmark::kMicrosecond);
+// Monsters, projectiles held in flight (0: only what the towers fire), debuffs on the shots.
+BENCHMARK(BattleFrame)
+    ->Args({200, 0, 0})
+    ->Args({200, 300, 0})
+    ->Args({200, 0, 1})
+    ->Args({200, 300, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void WholeWave(benchmark::State& state) {
   double simulated = 0;
@@ -171,6 +202,7 @@ void WholeWave(benchmark::State& state) {
     auto b = std::make_unique<Battle>(20);
     b->plane->nowMonserQueue = 3;  // the next start plays the level's last wave
     b->StartWave();
+    if (state.range(0) != 0) b->ArmWithDebuffs();
     state.ResumeTiming();
     int frames = 0;
     while (!GameController::Instance->isPause() && frames < 60 * 600) {
@@ -183,7 +215,9 @@ void WholeWave(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  SpeedLower::GetBinJiLinCount = nullptr;
 }
-BENCHMARK(WholeWave)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Without and with debuffs on the shots.
+BENCHMARK(WholeWave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
