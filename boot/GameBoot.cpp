@@ -32,7 +32,9 @@
 #include "menus/NormalPopPanel.hpp"
 #include "menus/PowerPanel.hpp"
 #include "menus/TongZhiPlane.hpp"
+#include "platform/CommonTool.hpp"
 #include "platform/GameSDKManager.hpp"
+#include "platform/HttpApi.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace game {
@@ -143,6 +145,8 @@ void ResetStatics() {
   DragEvent::ResetStatics();
   GameTrace::ResetStatics();
   TDAnalyticsManager::ResetStatics();
+  HttpApi::ResetStatics();
+  CommonTool::ResetStatics();
   GameAction::ResetAll();
   Singleton<GameSDKManager>::ResetStatics();
   Singleton<TimerManager>::ResetStatics();

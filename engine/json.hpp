@@ -4,13 +4,15 @@
 // A record declares its fields once, in order:
 //   template <class V> void Visit(V& v) { v("playerID", playerID); v("coin", coin); ... }
 // Field types: int, int64_t, float, bool, std::string, std::optional<T> (null), std::vector<T>,
-// IntDict<T> (an object whose member names are the keys in decimal) and nested records.
+// IntDict<T> (an object whose member names are the keys in decimal), std::map<std::string, T>
+// (an object keyed by text), Json (any value, kept as it is) and nested records.
 //
 // Writing: one compact object, members in field order, every field written, non-ASCII text
 // as it is. Reading: a member matches a field by its exact name, else ignoring ASCII case;
 // unknown members are skipped; an absent member leaves the field as the constructor made it;
 // null empties an optional. Integers serve for floats, not the other way round.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class T, class C, class A>
+struct IsTextMap<std::map<std::string, T, C, A>> : std::true_type {};
 template <class T>
 struct IsIntDict : std::false_type {};
 template <class T>
@@ -102,6 +108,12 @@ Json Write(const T& value, const std::string& path) {
     size_t i = 0;
     for (const auto& e : value) arr.push_back(Write<typename T::value_type>(e, Index(path, i++)));
     return arr;
+  } else if constexpr (std::is_same_v<T, Json>) {
+    return value;
+  } else if constexpr (IsTextMap<T>::value) {
+    Json obj = Json::object();
+    for (const auto& [k, v] : value) obj.get_ref<Json::object_t&>().emplace_back(k, Write(v, Child(path, k)));
+    return obj;
   } else if constexpr (IsIntDict<T>::value) {
     Json obj = Json::object();
     for (const auto& [k, v] : value) {
@@ -162,6 +174,17 @@ void Read(const Json& j, T& out, const std::string& path) {
       typename T::value_type e{};
       Read(j[i], e, Index(path, i));
       out.push_back(std::move(e));
+    }
+  } else if constexpr (std::is_same_v<T, Json>) {
+    out = j;
+  } else if constexpr (IsTextMap<T>::value) {
+    out.clear();
+    if (j.is_null()) return;
+    if (!j.is_object()) WrongType(path, "an object", j);
+    for (const auto& [name, value] : j.items()) {
+      typename T::mapped_type v{};
+      Read(value, v, Child(path, name));
+      out[name] = std::move(v);
     }
   } else if constexpr (IsIntDict<T>::value) {
     out.clear();
