@@ -10,6 +10,7 @@
 #include "battle/towers/TowerPersonalProperty.hpp"
 #include "data/DataManager.hpp"
 #include "framework/GameAction.hpp"
+#include "framework/GameController.hpp"
 #include "support/battle_fixture.hpp"
 
 using testing_support::BattleWorld;
@@ -92,6 +93,39 @@ TEST(PickedBuffScenario, TheWaveAttackPickedInTheFirstWaveGrowsFromTheNextWaveUp
     b.StartWave();
     EXPECT_FLOAT_EQ(zongzi->atkValue, perWave[w]) << "wave " << w + 2;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PickedBuffScenario, SpeedPicksBelowTheFloorStillFireEveryPointFourSeconds) {
+  BattleWorld b;
+  b.OpenBattle(1, {1011});
+  DataManager::Instance()->buffValueExcelData.Init(R"([{"id": 99002, "buffNum1": 30}, {"id": 99003, "buffNum1": 40}])");
+  for (int pick : {9002, 9003}) BuffManager::Instance->buffs.push_back(Buff(*DataManager::Instance()->buffExcelData.GetBuffExcelItem(pick)));
+  TowerPersonalProperty* tower = b.BuildTower(1011, {0, 700});
+  ASSERT_NE(tower, nullptr);
+  tower->attackCD = tower->baseAtkCD = 1;
+  b.PlaceMonsters({{1, 0.5f}});
+  tower->atkValue = tower->baseAtkValue = 0;  // the target stays
+  b.StartWave();
+  GameController::Instance->SetIsPause(false);
+  EXPECT_NEAR(tower->attackCD, 0.3f, 1e-6);
+
+  std::vector<double> shots;
+  engine::GameObject* last = tower->bullectGo.get();
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    b.player.Frame();
+    if (tower->bullectGo.get() && tower->bullectGo.get() != last) shots.push_back(b.world.time().time);
+    last = tower->bullectGo.get();
+  }
+  ASSERT_GE(shots.size(), 5u);
+  const double frameTime = b.world.time().deltaTime;
+  for (size_t k = 1; k < shots.size(); ++k) EXPECT_NEAR(shots[k] - shots[k - 1], 0.4, 1.5 * frameTime) << "shot " << k;
+
+  b.ReturnToBuilding();
+  EXPECT_FLOAT_EQ(tower->attackCD, 1);
 }
 
 }  // namespace
