@@ -321,7 +321,10 @@ void DesertBattlePlane::ShowEndPlane() {
   td.Battle_Complete_Fail(NowLevel(), nowMonserQueue, SecondsSinceBattleStart());
   td.UI_GameOver_Open(NowLevel());
   SetIsPasue(true);
-  endPlanePassRounds.push_back(nowMonserQueue);
+  // The lost wave's index: in a normal run the fall has already stepped the index back for a
+  // replay, and the result would otherwise credit one wave fewer (-1 in the first wave).
+  const int lostWave = isEndLess ? nowMonserQueue : nowMonserQueue + 1;
+  endPlanePassRounds.push_back(lostWave);
 }
 
 void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster) {

@@ -124,6 +124,17 @@ TEST_F(Flow, ALostRunReportsTheFailureWithTheWaveIndexAndHoldsTheGame) {
   EXPECT_TRUE(gc().isPause());
 }
 
+TEST_F(Flow, ADeclinedReviveInTheFirstWaveCreditsThatWaveNotOneFewer) {
+  b.StartWave();
+  ASSERT_TRUE(b.RunUntilWaveRuns());
+  for (int i = 0; i < 3; ++i) b.plane->FinallyPointHit(1);
+  ASSERT_EQ(b.plane->nowMonserQueue, -1);
+  TDAnalyticsManager::instance().sent.clear();
+  b.plane->ShowEndPlane();  // the revive offer is closed
+  EXPECT_EQ(b.plane->endPlanePassRounds, (std::vector<int>{0}));
+  EXPECT_EQ(std::get<int>(LastEvent("Battle_Complete_Fail")->properties.at("stage")), -1);
+}
+
 TEST_F(Flow, APickWhileTheReviveIsOfferedDoesNotEndTheWaveBeforeTheLostOne) {
   b.StartWave();
   MonsterQueue* before = b.wave();  // a first wave that is over
