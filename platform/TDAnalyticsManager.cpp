@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "engine/log.hpp"
+#include "engine/datetime.hpp"
+#include "engine/world.hpp"
+#include "platform/AnalyticsSink.hpp"
 
 std::unique_ptr<TDAnalyticsManager> TDAnalyticsManager::m_instance;
 
@@ -52,6 +55,36 @@ void TDAnalyticsManager::TrackEvent(std::string_view eventName, AnalyticsPropert
 void TDAnalyticsManager::Send(std::string_view eventName, AnalyticsProperties properties) {
   if (!isOpenTD) return;
   service_.Track(eventName, std::move(properties));
+}
+
+AnalyticsService::AnalyticsService() = default;
+AnalyticsService::~AnalyticsService() = default;
+
+void AnalyticsService::UseSink(std::filesystem::path file, size_t maxBytes) {
+  sink_ = std::make_unique<AnalyticsSink>(std::move(file), maxBytes);
+  sinkLookedFor_ = true;
+}
+
+void AnalyticsService::Track(std::string_view eventName, AnalyticsProperties properties) {
+  if (!sinkLookedFor_) {
+    sinkLookedFor_ = true;
+    if (engine::World::HasCurrent()) {
+      const std::string& dir = engine::World::Current().device().persistentDataPath;
+      if (!dir.empty()) sink_ = std::make_unique<AnalyticsSink>(std::filesystem::path(dir) / AnalyticsSink::kFileName);
+    }
+  }
+  if (sink_) {
+    const std::string now =
+        engine::World::HasCurrent() ? engine::World::Current().clock().LocalNow().ToGeneralString() : "";
+    sink_->Write(now, eventName, properties);
+  }
+  events.push_back({std::string(eventName), std::move(properties)});
+  while (events.size() > kRecentEvents) events.pop_front();
+}
+
+void AnalyticsService::TimeEvent(std::string_view eventName) {
+  timedEvents.emplace_back(eventName);
+  if (timedEvents.size() > kRecentEvents) timedEvents.erase(timedEvents.begin());
 }
 
 void AnalyticsService::SetSuperProperties(const AnalyticsProperties& properties) {

@@ -1,6 +1,9 @@
 #pragma once
 // One operation per analytics event. Event names and keys are the back end's wire interface:
 // they are sent exactly as written here, odd spellings, blanks and invisible characters included.
+#include <cstddef>
+#include <deque>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -10,6 +13,8 @@
 #include <vector>
 
 using AnalyticsValue = std::variant<int, float, std::string>;
+
+class AnalyticsSink;
 
 // The properties of one event, in the order they were added: the back end reads them in that
 // order. A key given twice is refused with an error line and the first value is kept, so one
@@ -42,23 +47,33 @@ struct AnalyticsEvent {
 };
 
 // The analytics service's default instance as this machine has it: the real client lives on the
-// phone, so this one keeps what it is handed for tests and scripts to read.
+// phone, so this one writes each tracked event down in the data folder (AnalyticsSink) and keeps
+// only the most recent ones in memory, for tests and scripts to read.
 class AnalyticsService {
  public:
+  AnalyticsService();
+  ~AnalyticsService();
   void Login(std::string_view accountId) { logins.emplace_back(accountId); }
   // Both merge into what was set before; a later value for a key replaces the earlier one.
   void SetSuperProperties(const AnalyticsProperties& properties);
   void SetUserProperties(const AnalyticsProperties& properties);
-  void Track(std::string_view eventName, AnalyticsProperties properties) {
-    events.push_back({std::string(eventName), std::move(properties)});
-  }
-  void TimeEvent(std::string_view eventName) { timedEvents.emplace_back(eventName); }
+  void Track(std::string_view eventName, AnalyticsProperties properties);
+  void TimeEvent(std::string_view eventName);
+  // Writes the events from now on to this file instead of the data folder's.
+  void UseSink(std::filesystem::path file, size_t maxBytes);
+  const AnalyticsSink* sink() const { return sink_.get(); }
 
   std::vector<std::string> logins;  // account ids, one per login
   AnalyticsProperties superProperties;
   AnalyticsProperties userProperties;
-  std::vector<AnalyticsEvent> events;  // oldest first
+  std::deque<AnalyticsEvent> events;  // the most recent ones, oldest first
   std::vector<std::string> timedEvents;
+
+  static constexpr size_t kRecentEvents = 2000;
+
+ private:
+  std::unique_ptr<AnalyticsSink> sink_;
+  bool sinkLookedFor_ = false;
 };
 
 // Sent as "GameValue" with every event after the login; the back end tells this game's data apart by it.
@@ -271,6 +286,7 @@ class TDAnalyticsManager {
   void Ad_CreateShortCut();
 
   const AnalyticsService& service() const { return service_; }
+  AnalyticsService& service() { return service_; }
 
  private:
   // The shared frame of every event operation: nothing while switched off, and never a login.
@@ -282,6 +298,6 @@ class TDAnalyticsManager {
 
  public:
   // What the service received, oldest first; read and emptied by tests and scripts.
-  std::vector<AnalyticsEvent>& sent = service_.events;
+  std::deque<AnalyticsEvent>& sent = service_.events;
   std::vector<std::string>& timedEvents = service_.timedEvents;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,7 +62,7 @@ using Entries = std::vector<AnalyticsProperties::Entry>;
 
 Entries EntriesOf(const AnalyticsProperties& props) { return Entries(props.begin(), props.end()); }
 
-std::vector<std::string> Names(const std::vector<AnalyticsEvent>& events) {
+std::vector<std::string> Names(const std::deque<AnalyticsEvent>& events) {
   std::vector<std::string> out;
   for (const AnalyticsEvent& e : events) out.push_back(e.name);
   return out;
