@@ -185,7 +185,8 @@ void Physics2D::Report() {
   std::sort(ended_.begin(), ended_.end(),
             [](const Ended& l, const Ended& r) { return l.lifeA != r.lifeA ? l.lifeA < r.lifeA : l.lifeB < r.lifeB; });
 
-  for (const auto& [lifeA, lifeB, key] : ended_) {
+  for (const Ended& ended : ended_) {
+    const auto& key = ended.key;
     auto it = contacts_.find(key);
     Contact c = it->second;
     contacts_.erase(it);

@@ -472,8 +472,9 @@ void CheckRewards(Context& c) {
       continue;
     }
     sweepLevels.insert(row->LevelID);
+    const int32_t towers = row->Towers;
     bool hasItem = std::any_of(c.t.itemExcelData.items.begin(), c.t.itemExcelData.items.end(),
-                               [&](const itemExcelItem& i) { return i.Level == row->Towers; });
+                               [&](const itemExcelItem& i) { return i.Level == towers; });
     if (!c.t.towersData.itemDic.contains(row->Towers) || !hasItem) {
       c.p.Row(sweep.TableName(), id, "Towers", fmt::format("{} is not a card with a fragment item", row->Towers));
     }
