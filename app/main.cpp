@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <openssl/sha.h>
 
+#include "app/options.hpp"
 #include "app/script.hpp"
 #include "battle/monsters/FinallyPoint.hpp"
 #include "battle/monsters/MonsterPic.hpp"
@@ -48,9 +49,9 @@ const char* kHelp =
     "       bunfort [--data-dir DIR] [--seed N] [--verbose] [--developer] script FILE|-\n"
     "  --data-dir DIR   where the stored settings live (default: $XDG_DATA_HOME/bunfort,\n"
     "                   else ~/.local/share/bunfort)\n"
-    "  --frames N       run N frames, then quit (saving on the way out)\n"
+    "  --frames N       run N frames (0 to 5184000, a day), then quit (saving on the way out)\n"
     "  --until-main     run until the main scene state is entered and the hub is open, then quit\n"
-    "  --seed N         seed of the game's random source\n"
+    "  --seed N         seed of the game's random source (0 to 18446744073709551615)\n"
     "  --battle-demo [LEVEL]\n"
     "                   play one level (default 1) headless on the shipped tables, until the\n"
     "                   build phase and battle flow take over: eight cards deployed, a fixed set\n"
@@ -72,7 +73,8 @@ const char* kHelp =
     "  seed N                         reseed the game's random source\n"
     "  clock YYYY-MM-DD HH:MM:SS      set the device clock (local time); it starts at the system\n"
     "                                 time and moves on with the frames, 1/60 s each\n"
-    "  advance SECONDS                move the device clock on without running frames\n"
+    "  advance SECONDS                move the device clock on without running frames (at most\n"
+    "                                 a hundred years, 3153600000 s, either way)\n"
     "  ad watched|closed|unavailable  what the next rewarded video does (without it, a video is\n"
     "                                 watched to the end; a free-ad coupon pays before any video)\n"
     "  frames N | seconds S           run frames at the fixed 60 Hz step\n"
@@ -91,7 +93,10 @@ const char* kHelp =
     "A PATH is the names from a root object down, e.g. Canvas/Panel(Clone)/Button. An unknown\n"
     "path, an inactive, covered or off-screen target, a failed until or expect, or a bad line\n"
     "stops the script with status 1 and a message naming the line. A screen point X,Y may stand\n"
-    "for the PATH of any pointer command; it is pressed where it is, whatever lies there.\n";
+    "for the PATH of any pointer command; it is pressed where it is, whatever lies there.\n"
+    "A line runs at most a day of frames (5184000 frames, 86400 s; also the most for until's\n"
+    "MAXFRAMES and drag's STEPS) and holds at most 65536 bytes; a line asking for more stops\n"
+    "the script. A script FILE must be a regular file.\n";
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bunfort";
@@ -263,49 +268,17 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   std::optional<std::string> script;
   std::optional<int> demoLevel;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto next = [&]() -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "bunfort: %s needs a value\n", argv[i]);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (a == "--data-dir") {
-      dataDir = next();
-    } else if (a == "--frames") {
-      frames = std::strtol(next(), nullptr, 10);
-    } else if (a == "--until-main") {
-      untilMain = true;
-    } else if (a == "--battle-demo") {
-      demoLevel = 1;
-      if (i + 1 < argc && argv[i + 1][0] != '-') {
-        char* end = nullptr;
-        long v = std::strtol(argv[i + 1], &end, 10);
-        if (*end != '\0' || v < 1 || v > 100000) {
-          std::fprintf(stderr, "bunfort: --battle-demo takes a level number, not %s\n", argv[i + 1]);
-          return 2;
-        }
-        demoLevel = int(v);
-        ++i;
-      }
-    } else if (a == "--seed") {
-      seed = std::strtoull(next(), nullptr, 10);
-    } else if (a == "script") {
-      script = next();
-    } else if (a == "--verbose") {
-      engine::log::SetConsoleLevel(engine::log::Level::Info);
-    } else if (a == "--developer") {
-      DeveloperSwitch::on = true;
-    } else {
-      std::fprintf(stderr, "bunfort: unknown option %s (see --help)\n", argv[i]);
-      return 2;
-    }
-  }
+  const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv, kHelp, std::cout, std::cerr);
+  if (parsed.exitStatus >= 0) return parsed.exitStatus;
+  const app::Options& o = parsed.options;
+  if (o.dataDir) dataDir = *o.dataDir;
+  frames = o.frames;
+  untilMain = o.untilMain;
+  demoLevel = o.demoLevel;
+  seed = o.seed;
+  script = o.script;
+  if (o.verbose) engine::log::SetConsoleLevel(engine::log::Level::Info);
+  DeveloperSwitch::on = o.developer;
   if (script && (frames || untilMain)) {
     std::fprintf(stderr, "bunfort: --frames and --until-main do not go with script (see --help)\n");
     return 2;

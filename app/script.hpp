@@ -3,6 +3,7 @@
 // described in engine/automation_script.hpp). Kept in this header because the executable is
 // built from main.cpp alone.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -53,8 +54,15 @@ class GameScriptHost : public engine::automation::ScriptHost {
 };
 
 // Whether the file ("-": standard input) can be read as a script; says why not.
+// A script comes from standard input or a regular file; a folder or a device is no script.
 inline bool ScriptReadable(const std::string& file) {
-  if (file == "-" || std::ifstream(file)) return true;
+  if (file == "-") return true;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    std::fprintf(stderr, "bunfort: the script %s is not a readable file\n", file.c_str());
+    return false;
+  }
+  if (std::ifstream(file)) return true;
   std::fprintf(stderr, "bunfort: cannot read the script %s\n", file.c_str());
   return false;
 }

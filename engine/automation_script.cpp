@@ -174,6 +174,10 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
   const char* usage = UsageOf(cmd);
   if (!usage) return Fail(fmt::format("unknown command \"{}\"", cmd));
   auto bad = [&]() { return Fail(fmt::format("usage: {}", usage)); };
+  auto TooMany = [&]() {
+    return Fail(fmt::format("a line runs at most {} frames ({} seconds, a day of play)", kMaxScriptFrames,
+                            kMaxScriptSeconds));
+  };
   auto count = [&](size_t min, size_t max) { return args.size() >= min + 1 && args.size() <= max + 1; };
   World& world = player_.world();
 
@@ -199,6 +203,8 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
       if (!count(1, 1)) return bad();
       auto s = ParseReal(args[1].text);
       if (!s) return bad();
+      if (std::abs(*s) > kMaxScriptAdvance)
+        return Fail(fmt::format("the clock moves at most {} seconds (a hundred years) a line", kMaxScriptAdvance));
       script ? script->Advance(*s) : fake->Advance(*s);
     }
     return true;
@@ -223,6 +229,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!count(1, 1)) return bad();
     auto n = ParseInt<int>(args[1].text);
     if (!n || *n < 0) return bad();
+    if (*n > kMaxScriptFrames) return TooMany();
     if (!EnsureStarted()) return false;
     player_.Frames(*n);
     return true;
@@ -231,6 +238,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!count(1, 1)) return bad();
     auto s = ParseReal(args[1].text);
     if (!s || *s < 0) return bad();
+    if (*s > kMaxScriptSeconds) return TooMany();
     if (!EnsureStarted()) return false;
     player_.Seconds(*s);
     return true;
@@ -243,6 +251,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (args.size() == 4) {
       auto n = ParseInt<int>(args[3].text);
       if (!n || *n < 0) return bad();
+      if (*n > kMaxScriptFrames) return TooMany();
       max = *n;
     }
     if (!EnsureStarted()) return false;
@@ -292,6 +301,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (args.size() == 4) {
       auto n = ParseInt<int>(args[3].text);
       if (!n || *n < 1) return bad();
+      if (*n > kMaxScriptFrames) return TooMany();
       steps = *n;
     }
     if (!EnsureStarted()) return false;
@@ -357,13 +367,53 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
   return true;
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// One line without its end; a source that never ends a line (a device) or fails to read is
+// told apart from the end of the file.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf || !in.good()) return in.bad() ? LineRead::Failed : LineRead::End;
+  try {
+    for (;;) {
+      const int c = buf->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        // The stream buffer reports a failed read as an end too; the stream itself can tell.
+        in.setstate(std::ios::eofbit);
+        if (in.bad()) return LineRead::Failed;
+        return line.empty() ? LineRead::End : LineRead::Line;
+      }
+      if (c == '\n') return LineRead::Line;
+      if (line.size() >= kMaxScriptLine) return LineRead::TooLong;
+      line.push_back(char(c));
+    }
+  } catch (...) {
+    return LineRead::Failed;
+  }
+}
+
+}  // namespace
+
 int RunScript(std::istream& in, std::string_view name, Player& player, ScriptHost& host, std::ostream& out,
               std::ostream& err) {
   ScriptRunner runner(player, host, out);
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    const LineRead got = ReadLine(in, line);
+    if (got == LineRead::End) break;
     ++number;
+    if (got == LineRead::TooLong) {
+      err << name << ":" << number << ": the line is longer than " << kMaxScriptLine << " bytes\n";
+      return 1;
+    }
+    if (got == LineRead::Failed) {
+      err << name << ":" << number << ": reading the script failed\n";
+      return 1;
+    }
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!runner.RunLine(line)) {

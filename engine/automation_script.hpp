@@ -20,6 +20,7 @@
 // target, or one that takes no click, stops the script instead of being clicked. A screen point
 // "X,Y" (pixels from the lower-left corner) may stand for any pointer target; it is pressed
 // where it is, whatever lies there.
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ class ScriptRunner {
   bool pressed_ = false;
   Vec2 pointer_;
 };
+
+// The most one script line may ask for; a line asking for more is refused, never cut short.
+inline constexpr int kMaxScriptFrames = 60 * 60 * 60 * 24;  // a day at the fixed 60 Hz step
+inline constexpr double kMaxScriptSeconds = 24.0 * 60 * 60;
+inline constexpr double kMaxScriptAdvance = 100.0 * 365 * 24 * 60 * 60;  // clock moves, either way
+inline constexpr size_t kMaxScriptLine = 64 * 1024;                      // bytes
 
 // Runs every line of the stream as the script called name; prints a failure as
 // "name:LINE: TEXT: REASON" on err. The exit status: 0, or 1 when the script stopped.

@@ -207,6 +207,15 @@ TEST(ScriptErrors, EachBadLineStopsTheScriptNamingItsLineAndWhy) {
       {"key Tab", 2, "no key named \"Tab\""},
       {"clock 2026-13-01 10:00:00", 2, "usage: clock YYYY-MM-DD HH:MM:SS"},
       {"ad maybe", 2, "usage: ad watched|closed|unavailable"},
+      // Past the ceilings of a line: refused before anything runs.
+      {"frames 5184001", 2, "a line runs at most 5184000 frames (86400 seconds, a day of play)"},
+      {"seconds 86401", 2, "a line runs at most 5184000 frames"},
+      {"seconds 4e7", 2, "a line runs at most 5184000 frames"},
+      {"seconds 1e400", 2, "usage: seconds S"},
+      {"until Canvas/Panel/Play active 5184001", 2, "a line runs at most 5184000 frames"},
+      {"drag 10,10 20,20 5184001", 2, "a line runs at most 5184000 frames"},
+      {"advance -4e9", 2, "the clock moves at most 3153600000 seconds (a hundred years) a line"},
+      {"frames 2147483648", 2, "usage: frames N"},
   };
   for (const Case& c : cases) {
     ScriptWorld s;
@@ -466,13 +475,22 @@ TEST(ScriptApp, ScriptRefusesRunOptionsAndAnUnreadableFile) {
     const char* message;
   };
   for (const Case& c : {Case{"--frames 5 script -", 2, "do not go with script"},
-                        Case{"script", 2, "script needs a value"},
-                        Case{"script no-such-file.script", 1, "cannot read the script no-such-file.script"}}) {
+                        Case{"script", 2, "FILE"},
+                        Case{"script no-such-file.script", 1, "the script no-such-file.script is not a readable file"},
+                        Case{"script /tmp", 1, "the script /tmp is not a readable file"},
+                        Case{"script /dev/zero", 1, "the script /dev/zero is not a readable file"}}) {
     Outcome r = Bunfort(c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
   }
   EXPECT_NE(Bunfort("--help").out.find("script FILE"), std::string::npos);
+}
+
+TEST(ScriptApp, StandardInputThatNeverEndsALineStopsWithStatusOne) {
+  // What a device such as /dev/zero gives: bytes and never a newline (here cut at 200 KB).
+  Outcome r = Bunfort("script -", std::string(200 * 1024, '\0'));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("<stdin>:1: the line is longer than 65536 bytes"), std::string::npos) << r.err;
 }
 
 }  // namespace
