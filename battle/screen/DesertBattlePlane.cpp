@@ -563,6 +563,9 @@ bool DesertBattlePlane::SetCoinNum(int num) {
 }
 
 void DesertBattlePlane::OnDestroy() {
+  // The battle's state is reset as for a new run, but the monsters go with the scene: handing
+  // them back to the pool now would leave the pool holding destroyed objects.
+  nowMonserQueue = -1;
   ClearFowardMonster();
   GameAction::ChancefreeAdCouponsIcon.Clear();
 }
