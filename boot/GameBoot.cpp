@@ -4,6 +4,7 @@
 #include "battle/buffs/tower/PickedTowerBuffs.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
+#include "board/DargModelPanel.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
 #include "board/TowerPieceTemplates.hpp"
@@ -72,6 +73,7 @@ void RegisterResources(engine::World& world) {
   RegisterSeatBoardTemplates(res);
   RegisterTowerPieceTemplates(res);
   RegisterVideoPanelTemplate(res);
+  RegisterDargModelPanelTemplate(res);
 }
 
 namespace {

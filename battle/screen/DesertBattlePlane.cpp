@@ -15,6 +15,7 @@
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/screen/BuffPoolItem.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
+#include "board/DargModelPanel.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
@@ -549,9 +550,11 @@ void DesertBattlePlane::ExitBattle() {
 }
 
 void DesertBattlePlane::ReopenBuildPhase() {
-  // Until the build phase panel takes this over: its entry and the towers out of battle.
-  if (UIFacade* ui = Facade())
-    if (IBasePanel* build = ui->GetPanel("DargModelPanel")) build->EnterPanel();
+  if (DargModelPanel* build = DargModelPanel::Registered()) {
+    build->RoundGameEnding();
+    return;
+  }
+  engine::log::Error("DesertBattlePlane: no build panel \"DargModelPanel\" to return to");
   if (GameController* gc = GameController::Instance) gc->isBuilding = true;
   if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
 }
@@ -559,6 +562,8 @@ void DesertBattlePlane::ReopenBuildPhase() {
 bool DesertBattlePlane::SetCoinNum(int num) {
   if (coinNum + num < 0) return false;
   coinNum += num;
+  if (coinNum > 14)
+    if (DargModelPanel* build = DargModelPanel::Registered()) build->SetRefreshTextColor({1, 1, 1, 1});
   return true;
 }
 

@@ -17,15 +17,18 @@
 #include "engine/world.hpp"
 #include "framework/BasePanel.hpp"
 
+class AgainLiving;
 class Buff;
 class BuffManager;
 class BuffPoolItem;
 class buffTip;
+class ChanceGameSpeedMaxPlane;
 class EffectManger;
 class FinallyPoint;
 class HitHpBarFly;
 class MonsterPic;
 class MonsterQueue;
+class UISpineAnimator;
 
 class DesertBattlePlane : public BasePanel {
  public:
@@ -63,6 +66,14 @@ class DesertBattlePlane : public BasePanel {
   // A transition effect (the round box, the coin flight) is running; the way back to the build
   // phase and the HUD's offers wait.
   engine::Ref<engine::GameObject> effect;
+  // Highest speed setting offered: 2, or 3 once the third speed is unlocked.
+  int speeMaxNum = 2;
+  engine::Ref<engine::Button> PauseBtn;
+  engine::Ref<engine::Button> MoneyAdd;
+  // An optional start-of-wave animation of the template; without it each wave makes its own.
+  engine::Ref<UISpineAnimator> battleBegin;
+  engine::Ref<AgainLiving> againLiving;
+  engine::Ref<ChanceGameSpeedMaxPlane> chanceGameSpeedMaxPlane;
 
   // A damage number waiting to be shown.
   struct HpTextCommend {

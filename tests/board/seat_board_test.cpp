@@ -47,8 +47,12 @@ struct BoardWorld {
     RegisterSeatBoardTemplates(world.resources());
     game.Boot();
     EXPECT_TRUE(player.RunUntil([] { return DesertBattlePlane::Registered() != nullptr; }, 600));
+    // The build panel hides itself, and its board, in its first frame.
+    player.Frame();
     GameManager::Instance->nowLevel = level;
     canvas = &testing_support::UiCanvas(world, "BoardCanvas", 5);
+    // This board, not the build panel's, is the one under test.
+    GameStatic::zoneTtemDic.clear();
     pool = &NewBoard();
   }
 
@@ -259,23 +263,31 @@ TEST(SeatBoard, TheCellFlashShowsOnTheBuildPanelsEffectLayerAndGoesAgain) {
     BoardWorld b;
     BasePanel* panel = ZonePool::FindDargModelPanel();
     ASSERT_NE(panel, nullptr);
-    GameObject* layer = withLayer ? &b.world.CreateObject("EffectParent", &panel->transform()) : nullptr;
+    engine::Transform* group = panel->transform().Find("EffectParent");
+    ASSERT_NE(group, nullptr);
+    GameObject* layer = &group->gameObject();
+    const int before = layer->transform().childCount();
+    if (!withLayer) {
+      b.world.Destroy(layer);
+      b.player.Frame();
+      layer = nullptr;
+    }
     b.Cell(12).ShowHight(0.15f);
     b.player.Frames(3);
     if (layer) {
-      EXPECT_EQ(layer->transform().childCount(), 0) << "not before its wait";
+      EXPECT_EQ(layer->transform().childCount(), before) << "not before its wait";
     }
     b.player.Seconds(0.2);
     if (!layer) {
       EXPECT_EQ(b.world.Find("GeZiHight(Clone)"), nullptr) << "no effect layer: nothing is made";
       continue;
     }
-    ASSERT_EQ(layer->transform().childCount(), 1);
-    engine::Transform* flash = layer->transform().GetChild(0);
+    ASSERT_EQ(layer->transform().childCount(), before + 1);
+    engine::Transform* flash = layer->transform().GetChild(before);
     EXPECT_EQ(flash->gameObject().name(), "GeZiHight(Clone)");
     EXPECT_EQ(flash->position(), b.Cell(12).transform().position());
     b.player.Seconds(2.0);
-    EXPECT_EQ(layer->transform().childCount(), 0);
+    EXPECT_EQ(layer->transform().childCount(), before);
   }
 }
 

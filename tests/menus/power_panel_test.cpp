@@ -68,18 +68,7 @@ struct PowerWorld {
   std::string Saved() { return g.store().GetString("PlayerData.txt", ""); }
 };
 
-// Tips waiting in the queue and tips already on the tip canvas.
-std::vector<std::string> Tips() {
-  std::vector<std::string> out(TipManger::instance->queue.begin(), TipManger::instance->queue.end());
-  for (engine::Transform* c : TipManger::instance->par->children())
-    if (c->gameObject().name() == "stringTip(Clone)")
-      out.push_back(c->gameObject().GetComponentInChildren<engine::Text>(true)->text);
-  return out;
-}
-bool Tipped(const std::string& text) {
-  const std::vector<std::string> tips = Tips();
-  return std::find(tips.begin(), tips.end(), text) != tips.end();
-}
+using testing_support::Tipped;
 
 TEST(PowerPanel, OpensOverTheHubFadingInWithTheCountsLeftTodayAndTakesEveryTouch) {
   PowerWorld w;

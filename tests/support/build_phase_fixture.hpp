@@ -4,12 +4,17 @@
 // come from the tray's piece template with their towers built by the tower builder, and are
 // dragged through the real pointer routing.
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "board/TowerPieceTemplates.hpp"
 #include "engine/math.hpp"
 #include "engine/ui_rect.hpp"
 #include "support/battle_fixture.hpp"
 
+class DargModelPanel;
 class ItemPool;
 class TowersItem;
 class ZanCunItem;
@@ -45,6 +50,29 @@ class BuildPhaseWorld : public BattleWorld {
   // Moves the lifted piece so that the point its drops are measured from lies at `at`.
   void MoveTo(TowersItem& p, engine::Vec3 at);
   void Release();
+};
+
+// A battle started as the battle tab starts one: the battle screen entered on the level, then the
+// real build panel over it with its own board, tray, slot and bottom bar. The player drags tray
+// pieces onto board cells and clicks the panel's buttons through the real pointer routing.
+class BuildPanelWorld : public BattleWorld {
+ public:
+  // Without a guide step given the guide is taken as finished, so that level 1 plays unguided.
+  explicit BuildPanelWorld(int level = 2, std::vector<int> lineUp = {1011, 1031, 1041, 1051, 1071, 1091, 1111, 1140},
+                           int guideIndex = 21);
+
+  engine::Input* input = nullptr;
+  DargModelPanel* panel = nullptr;
+
+  // The tray's entries in display order, and the one there as a tower piece.
+  TowersItem* TrayPiece(size_t i) const;
+  size_t TrayCount() const;
+  // Pieces on the board (children of the placed-pieces layer).
+  int BoardCount() const;
+  // Presses the tray piece and drags it so that its drop point lies on the cell, then releases.
+  void DragToCell(TowersItem& piece, int cellIndex);
+  // Clicks a child of the panel ("Bottom/BattleBtn") through the hit test.
+  testing::AssertionResult Click(std::string_view childPath);
 };
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/audio.hpp"
+#include "engine/ui_graphic.hpp"
+#include "framework/TipManger.hpp"
 #include "framework/AudioSourceManager.hpp"
 #include "framework/GameManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
@@ -25,6 +27,21 @@ int ClipPlays(std::string_view clip, std::optional<float> pitch) {
   return int(std::count_if(events.begin(), events.end(), [&](const auto& e) {
     return e.kind == engine::AudioEvent::Kind::Play && (!pitch || e.pitch == *pitch);
   }));
+}
+
+std::vector<std::string> Tips() {
+  if (!TipManger::instance) return {};
+  std::vector<std::string> out(TipManger::instance->queue.begin(), TipManger::instance->queue.end());
+  if (engine::Transform* canvas = TipManger::instance->par.get())
+    for (engine::Transform* c : canvas->children())
+      if (c->gameObject().name() == "stringTip(Clone)")
+        if (auto* text = c->gameObject().GetComponentInChildren<engine::Text>(true)) out.push_back(text->text);
+  return out;
+}
+
+bool Tipped(const std::string& text) {
+  const std::vector<std::string> tips = Tips();
+  return std::find(tips.begin(), tips.end(), text) != tips.end();
 }
 
 }  // namespace testing_support
