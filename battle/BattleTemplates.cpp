@@ -9,6 +9,7 @@
 #include "battle/buffs/debuffs/DebuffTemplates.hpp"
 #include "battle/projectiles/Bullect.hpp"
 #include "battle/effects/Effect.hpp"
+#include "battle/screen/BattleOffersTemplate.hpp"
 #include "battle/effects/HitAudioSource.hpp"
 #include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
 #include "battle/monsters/MonsterPic.hpp"
@@ -199,6 +200,7 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
     w.CreateObject("hp", &heart.transform());
   }
   for (const char* part : {"AgainLiving", "ThreeSpeedPlane", "DragParent"}) w.CreateObject(part, s);
+  BuildBattleOffers(shake);
 
   // The experience bar with its level text.
   engine::GameObject& jindu = w.CreateObject("jindu", s);

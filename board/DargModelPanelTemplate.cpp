@@ -145,6 +145,7 @@ void RegisterDargModelPanelTemplate(engine::Resources& res) {
   }
   for (const char* picture :
        {"NewPlanePicture/JuanChance/icon_video_ora@1x", "NewPlanePicture/ShopPlane/免3 拷贝 5",
-        "NewPlanePicture/JuanChance/btn_huoqugezi", "NewPlanePicture/JuanChance/1726823094015_组 cac"})
+        "NewPlanePicture/JuanChance/btn_huoqugezi", "NewPlanePicture/JuanChance/1726823094015_组 cac",
+        "NewPlanePicture/JuanChance/icon_video_y_l"})
     res.RegisterSprite(std::string("Pictures/") + picture);
 }

@@ -15,6 +15,8 @@
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/screen/BuffPoolItem.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
+#include "battle/screen/AgainLiving.hpp"
+#include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
@@ -122,6 +124,20 @@ void DesertBattlePlane::InitPanel() {
   if (!em) em = &gameObject().AddComponent<EffectManger>();
   em->Init(this);
   effectManger = em;
+  speeMaxNum = 2;
+  if (engine::Transform* t = find("ShakeParent/ThreeSpeedPlane")) {
+    auto* offer = t->gameObject().GetComponent<ChanceGameSpeedMaxPlane>();
+    if (!offer) offer = &t->gameObject().AddComponent<ChanceGameSpeedMaxPlane>();
+    engine::Transform* lock = find("ShakeParent/LockThreeSpeed");
+    offer->Init(this, lock ? lock->gameObject().GetComponent<engine::Button>() : nullptr);
+    chanceGameSpeedMaxPlane = offer;
+  }
+  if (engine::Transform* t = find("ShakeParent/AgainLiving")) {
+    auto* offer = t->gameObject().GetComponent<AgainLiving>();
+    if (!offer) offer = &t->gameObject().AddComponent<AgainLiving>();
+    offer->Init(this);
+    againLiving = offer;
+  }
   SetIsPasue(true);
   gameObject().SetActive(false);
 }
@@ -138,6 +154,14 @@ void DesertBattlePlane::EnterPanel() {
   coinNum = kCoinsPerWave;
   SetCoinNum(0);
   GetSilverNum = 0;
+  if (ChanceGameSpeedMaxPlane* offer = chanceGameSpeedMaxPlane.get()) offer->BeginBattle();
+}
+
+void DesertBattlePlane::SetMaxSpeed(int value) {
+  speeMaxNum = value;
+  // The highest setting is selected; the speed button's own steps come with the HUD.
+  mathGameSpeed = value;
+  if (GameController* gc = GameController::Instance) gc->gameSpeed = value >= 3 ? 2.0f : value == 2 ? 1.5f : 1.0f;
 }
 
 void DesertBattlePlane::GetPath() {
@@ -298,6 +322,7 @@ void DesertBattlePlane::SetHp(int hp) {
 void DesertBattlePlane::AgainLivingEnter() {
   SetIsPasue(true);
   againLivingEnters += 1;
+  if (AgainLiving* offer = againLiving.get()) offer->Enter();
 }
 
 int DesertBattlePlane::GetFinHp() const {

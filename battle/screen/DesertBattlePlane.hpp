@@ -68,6 +68,8 @@ class DesertBattlePlane : public BasePanel {
   engine::Ref<engine::GameObject> effect;
   // Highest speed setting offered: 2, or 3 once the third speed is unlocked.
   int speeMaxNum = 2;
+  // The selected speed setting, 1 to speeMaxNum.
+  int mathGameSpeed = 1;
   engine::Ref<engine::Button> PauseBtn;
   engine::Ref<engine::Button> MoneyAdd;
   // An optional start-of-wave animation of the template; without it each wave makes its own.
@@ -106,6 +108,8 @@ class DesertBattlePlane : public BasePanel {
   MonsterPic* GetQualityTwoMonster() const;
   MonsterPic* GetMonsterWithDivision(MonsterPic* monster, int v) const;
 
+  // Unlocks speed settings up to the value and selects the highest.
+  void SetMaxSpeed(int value);
   void FinallyPointHit(int quality);
   void SetHp(int hp);
   // The revive offer (what its Enter does to the battle: the game is held).

@@ -62,9 +62,10 @@ TEST_F(Flow, AWaveEndPlaysTheRoundBoxThenTheCoinThenReopensTheBuildPhaseWithFift
   EXPECT_FALSE(b.plane->effect);
   EXPECT_EQ(b.plane->coinNum, 30);
   EXPECT_EQ(toBuilding, 1);
-  EXPECT_TRUE(gc().isBuilding);
-  // The map fades out and grows as the build phase comes in.
+  // The map fades out and grows as the build phase comes in; the board is back in its build view
+  // and the build phase entered 0.6 s later.
   b.player.Seconds(0.6);
+  EXPECT_TRUE(gc().isBuilding);
   engine::Transform* map = Child("ShakeParent/bg");
   if (map) {
     EXPECT_FLOAT_EQ(map->gameObject().GetComponent<engine::CanvasGroup>()->alpha, 0);
