@@ -36,6 +36,7 @@
 #include "platform/CommonTool.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/HttpApi.hpp"
+#include "platform/sdk/KorvaneSdk.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace game {
@@ -151,6 +152,7 @@ void ResetStatics() {
   CommonTool::ResetStatics();
   GameAction::ResetAll();
   Singleton<GameSDKManager>::ResetStatics();
+  Korvane::KorvaneSdk::ResetStatics();
   Singleton<TimerManager>::ResetStatics();
   Singleton<ClassObjectManager>::ResetStatics();
 }

@@ -1,6 +1,9 @@
 #pragma once
-// What the next rewarded video does, as a script or a test says; the ad layer reads it when a
-// video is asked for. Nothing said leaves the choice to the ad layer.
+// What the advertising and account services do next, as a script or a test says; the platform
+// layer's stand-ins read it when a video, an interstitial, an initialisation, a login or a share
+// is asked for. Each saying is used up by the one request it was meant for; nothing said leaves
+// the choice to the stand-in (a video is watched, an interstitial shows and closes, the rest
+// succeed).
 #include <optional>
 
 #include "engine/world.hpp"
@@ -8,22 +11,39 @@
 namespace engine::automation {
 
 enum class AdOutcome { Watched, Closed, Unavailable };
+// Shown: opens and closes; Unavailable: none is ready; Broken: reported ready, fails to show.
+enum class IntersOutcome { Shown, Unavailable, Broken };
 
-class NextAdOutcome {
+template <class T>
+class OneShot {
  public:
-  explicit NextAdOutcome(World& /*world*/) {}
-  static NextAdOutcome& Of(World& world) { return world.Service<NextAdOutcome>(); }
-  void Set(AdOutcome outcome) { next_ = outcome; }
-  std::optional<AdOutcome> Peek() const { return next_; }
-  // Used up by the one video it was meant for.
-  std::optional<AdOutcome> Take() {
-    std::optional<AdOutcome> o = next_;
+  void Set(T outcome) { next_ = outcome; }
+  std::optional<T> Peek() const { return next_; }
+  std::optional<T> Take() {
+    std::optional<T> o = next_;
     next_.reset();
     return o;
   }
 
  private:
-  std::optional<AdOutcome> next_;
+  std::optional<T> next_;
+};
+
+class NextAdOutcome {
+ public:
+  explicit NextAdOutcome(World& /*world*/) {}
+  static NextAdOutcome& Of(World& world) { return world.Service<NextAdOutcome>(); }
+  // The next rewarded video.
+  void Set(AdOutcome outcome) { video.Set(outcome); }
+  std::optional<AdOutcome> Peek() const { return video.Peek(); }
+  std::optional<AdOutcome> Take() { return video.Take(); }
+
+  OneShot<AdOutcome> video;
+  OneShot<IntersOutcome> inters;
+  // true: succeeds, false: fails.
+  OneShot<bool> init;
+  OneShot<bool> login;
+  OneShot<bool> share;
 };
 
 }  // namespace engine::automation

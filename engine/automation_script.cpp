@@ -57,7 +57,7 @@ const char* kUsage[][2] = {
     {"seed", "seed N"},
     {"clock", "clock YYYY-MM-DD HH:MM:SS"},
     {"advance", "advance SECONDS"},
-    {"ad", "ad watched|closed|unavailable"},
+    {"ad", "ad watched|closed|unavailable, ad inters shown|unavailable|broken, ad init|login|share ok|fail"},
     {"frames", "frames N"},
     {"seconds", "seconds S"},
     {"until", "until PATH active|inactive|exists|gone [MAXFRAMES]"},
@@ -210,16 +210,36 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     return true;
   }
   if (cmd == "ad") {
-    if (!count(1, 1)) return bad();
-    const std::string& what = args[1].text;
-    if (what == "watched")
-      NextAdOutcome::Of(world).Set(AdOutcome::Watched);
-    else if (what == "closed")
-      NextAdOutcome::Of(world).Set(AdOutcome::Closed);
-    else if (what == "unavailable")
-      NextAdOutcome::Of(world).Set(AdOutcome::Unavailable);
-    else
-      return bad();
+    NextAdOutcome& next = NextAdOutcome::Of(world);
+    if (count(1, 1)) {
+      const std::string& what = args[1].text;
+      if (what == "watched")
+        next.Set(AdOutcome::Watched);
+      else if (what == "closed")
+        next.Set(AdOutcome::Closed);
+      else if (what == "unavailable")
+        next.Set(AdOutcome::Unavailable);
+      else
+        return bad();
+      return true;
+    }
+    if (!count(2, 2)) return bad();
+    const std::string& kind = args[1].text;
+    const std::string& what = args[2].text;
+    if (kind == "inters") {
+      if (what == "shown")
+        next.inters.Set(IntersOutcome::Shown);
+      else if (what == "unavailable")
+        next.inters.Set(IntersOutcome::Unavailable);
+      else if (what == "broken")
+        next.inters.Set(IntersOutcome::Broken);
+      else
+        return bad();
+      return true;
+    }
+    OneShot<bool>* account = kind == "init" ? &next.init : kind == "login" ? &next.login : kind == "share" ? &next.share : nullptr;
+    if (!account || (what != "ok" && what != "fail")) return bad();
+    account->Set(what == "ok");
     return true;
   }
 

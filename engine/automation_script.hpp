@@ -7,6 +7,8 @@
 //   clock YYYY-MM-DD HH:MM:SS       set the device clock (local time)
 //   advance SECONDS                 move the device clock on (no frames run)
 //   ad watched|closed|unavailable   what the next rewarded video does
+//   ad inters shown|unavailable|broken   what the next interstitial does
+//   ad init|login|share ok|fail     whether the next initialisation, login or share succeeds
 //   frames N | seconds S            run frames at the fixed step
 //   until PATH active|inactive|exists|gone [MAXFRAMES]   run until it holds (default 600)
 //   click PATH | press PATH | release PATH

@@ -10,6 +10,8 @@ struct Device {
   std::string uniqueIdentifier = "headless-device";
   RuntimePlatform platform = RuntimePlatform::Other;
   std::string persistentDataPath;
+  // Whether any network connection is up.
+  bool networkReachable = true;
 };
 
 }  // namespace engine

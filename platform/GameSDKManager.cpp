@@ -4,48 +4,28 @@
 #include <limits>
 
 #include "data/DataManager.hpp"
-#include "engine/automation_ad.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/TipManger.hpp"
 #include "platform/TDAnalyticsManager.hpp"
+#include "platform/sdk/KorvaneSdk.hpp"
 
 namespace {
 engine::DateTime Now() { return engine::World::Current().clock().LocalNow(); }
-
-// The platform layer has no channel on this machine: initialisation and login succeed at once.
-void InitSdk(const std::function<void()>& success, const std::function<void()>& /*fail*/) { success(); }
-void Login(const std::function<void()>& success, const std::function<void()>& /*fail*/) { success(); }
-
-// The advertising service stands in here: a video does what a script or test said of the next
-// one, and is watched to the end when nobody said; an interstitial closes as soon as it opens.
-bool GetVideoFlag() {
-  auto next = engine::automation::NextAdOutcome::Of(engine::World::Current()).Peek();
-  return next != engine::automation::AdOutcome::Unavailable;
-}
-void ShowVideo(std::string_view /*sceneName*/, const std::function<void()>& success,
-               const std::function<void()>& fail) {
-  auto next = engine::automation::NextAdOutcome::Of(engine::World::Current()).Take();
-  if (next == engine::automation::AdOutcome::Closed)
-    fail();
-  else
-    success();
-}
-bool GetIntersFlag() { return true; }
-void ShowInters(std::string_view /*sceneName*/, const std::function<void()>& onClose) { onClose(); }
+Korvane::KorvaneSdk& Sdk() { return Korvane::KorvaneSdk::Instance(); }
 }  // namespace
 
 void GameSDKManager::KorvaneInit(Callback initSuccess, Callback loginSuccess, Callback loginFail, Callback initFail) {
-  InitSdk(
+  Sdk().InitSdk(
       [=] {
         if (initSuccess) initSuccess();
-        Login([=] { if (loginSuccess) loginSuccess(); },
-              [=] {
-                engine::log::Error("登录失败");
-                if (loginFail) loginFail();
-              });
+        Sdk().Login([=] { if (loginSuccess) loginSuccess(); },
+                    [=] {
+                      engine::log::Error("登录失败");
+                      if (loginFail) loginFail();
+                    });
       },
       [=] {
         engine::log::Error("Korvane初始化失败");
@@ -100,23 +80,30 @@ int GameSDKManager::GetSubSeconds(engine::DateTime startTimer, engine::DateTime 
   return seconds >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(seconds);
 }
 
-void GameSDKManager::ShowBannerAd(bool b) { bannerShown = b; }
+void GameSDKManager::ShowBannerAd(bool b) {
+  if (b)
+    Sdk().ShowBanner(Korvane::BannerType::Bottom);
+  else
+    Sdk().HideBanner();
+}
 
 void GameSDKManager::ShowVideoAd(std::string_view AdSceneName, CloseCallBack closeCallBack,
                                  ErrorCallBack errorCallBack) {
   DataManager* dm = DataManager::Instance();
   if (dm && dm->playerData.freeAdCouponsCount > 0) {
-    // The caller grants its reward while the count still shows the coupon.
-    if (closeCallBack) closeCallBack(true, 0);
+    // The coupon is spent before the caller grants, and the spend is saved with the reward:
+    // a stored reward never comes with its coupon still unspent.
     dm->playerData.freeAdCouponsCount -= 1;
+    if (closeCallBack) closeCallBack(true, 0);
+    dm->SaveData(true);
     if (TipManger::instance) TipManger::instance->AddTip("广告卷使用成功");
     GameAction::ChancefreeAdCouponsIcon.Raise(dm->playerData.freeAdCouponsCount);
     engine::log::Info("使用广告卷成功");
     return;
   }
-  if (GetVideoFlag()) {
-    ShowVideo(
-        AdSceneName,
+  if (Sdk().GetVideoFlag()) {
+    Sdk().ShowVideo(
+        std::string(AdSceneName),
         [this, closeCallBack] {
           if (closeCallBack) closeCallBack(true, 0);
           AddadCount();
@@ -134,9 +121,9 @@ void GameSDKManager::ShowVideoAd(std::string_view AdSceneName, CloseCallBack clo
 
 void GameSDKManager::ShowIntersAd(std::string_view AdSceneName, Callback loadSuccess, Callback watchClose,
                                   Callback loadFail) {
-  if (GetIntersFlag()) {
+  if (Sdk().GetIntersFlag()) {
     if (loadSuccess) loadSuccess();
-    ShowInters(AdSceneName, [watchClose] {
+    Sdk().ShowInters(std::string(AdSceneName), [watchClose] {
       if (watchClose) watchClose();
     });
     return;

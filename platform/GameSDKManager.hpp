@@ -13,8 +13,9 @@
 
 #include "engine/datetime.hpp"
 #include "engine/log.hpp"
+#include "framework/Singleton.hpp"
 
-class GameSDKManager {
+class GameSDKManager : public Singleton<GameSDKManager> {
  public:
   using Callback = std::function<void()>;
   // (watched to the end or paid with a coupon, code 0)
@@ -39,8 +40,6 @@ class GameSDKManager {
 
   // Shows (true) or hides (false) the bottom banner advertisement.
   void ShowBannerAd(bool b);
-  // What the platform's banner does now; the platform layer has no screen of its own here.
-  bool bannerShown = false;
 
   // Sharing is not offered here: the callback never runs, so no share reward is granted.
   void ShareAppMessage(std::function<void(bool)> action);

@@ -19,6 +19,7 @@
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "platform/GameSDKManager.hpp"
+#include "platform/sdk/VeyPublisher.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/recorded.hpp"
@@ -91,7 +92,8 @@ TEST(MainHub, AFreshSaveOpensOnTheBattleTabWithPowerFilledAndTheBarsOnTop) {
   ASSERT_GE(children.size(), 2u);
   EXPECT_EQ(children[children.size() - 2]->gameObject().name(), "topImage");
   EXPECT_EQ(children.back()->gameObject().name(), "downImage");
-  EXPECT_FALSE(Singleton<GameSDKManager>::Instance().bannerShown);
+  // The hub hides the banner the build phase showed.
+  EXPECT_EQ(Korvane::VeyPublisher::Of(w.g.world).bannerPosition, "");
 }
 
 struct CatchUpCase {
