@@ -25,12 +25,7 @@ void VeyPublisher::SetCallback(IVeyCallback* callback) {
 
 void VeyPublisher::Login() {
   ++loginRequests;
-  const bool ok = NextAdOutcome::Of(world_).login.Take().value_or(true);
-  if (!callback_) return;
-  if (ok)
-    callback_->OnLoginSuccess();
-  else
-    callback_->OnLoginFailed();
+  ReportLogin(NextAdOutcome::Of(world_).login.Take().value_or(true));
 }
 
 // An unavailable video answers the one request it was meant for.
@@ -101,6 +96,14 @@ void VeyPublisher::RedeemGift(const std::string& code) {
     callback_->OnGiftResult(0, "", "invalid code");
   else
     callback_->OnGiftResult(it->second.first, it->second.second, "success");
+}
+
+void VeyPublisher::ReportLogin(bool ok) {
+  if (!callback_) return;
+  if (ok)
+    callback_->OnLoginSuccess();
+  else
+    callback_->OnLoginFailed();
 }
 
 void VeyPublisher::SwitchAccount() {

@@ -78,7 +78,8 @@ class VeyPublisher {
   bool GetCustomSwitch() const { return customSwitch; }
   void OpenMoreGame() { ++moreGamesOpened; }
   void ReportUserProperty(const std::string& json) { userProperties.push_back(json); }
-  // What the package reports on its own: another account, a logout.
+  // What the package reports on its own: a late login result, another account, a logout.
+  void ReportLogin(bool ok);
   void SwitchAccount();
   void Logout();
 

@@ -1,18 +1,17 @@
 // A process killed in the middle of saving must leave the store with six readable records that
 // all come from one save.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/DataManager.hpp"
 #include "engine/json.hpp"
-#include "engine/random.hpp"
 #include "engine/store.hpp"
 #include "support/GameFixture.hpp"
+#include "support/kill_loop.hpp"
 
 using testing_support::GameWorld;
 
@@ -45,19 +44,17 @@ int SharedMark(const std::string& db) {
   return same ? m : -1;
 }
 
-[[noreturn]] void SaveForever(const std::string& db, int writeFd) {
+void SaveForever(const std::string& db, const std::function<void()>& ready) {
   GameWorld g(engine::SqliteStore::Open(db));
   g.BuildDataManagerOnly();
   DataManager* dm = DataManager::Instance();
   dm->GetAllData();
   int i = dm->playerData.coin;
-  char ready = 'r';
-  if (write(writeFd, &ready, 1) != 1) _exit(3);
+  ready();
   for (int n = 0; n < 1000000; ++n) {
     Mark(*dm, ++i);
     dm->SaveData(true);
   }
-  _exit(0);
 }
 
 TEST(SaveCrash, KilledWhileSavingTheStoreReopensWithSixRecordsFromOneSave) {
@@ -75,29 +72,15 @@ TEST(SaveCrash, KilledWhileSavingTheStoreReopensWithSixRecordsFromOneSave) {
   }
   ASSERT_EQ(SharedMark(db), 0);
 
-  engine::Random rng(2026);
   int last = 0;
-  for (int round = 0; round < 20; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      SaveForever(db, fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1) << "child did not start";
-    close(fds[0]);
-    usleep(useconds_t(rng.Range(0, 15000)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int mark = SharedMark(db);
-    ASSERT_GE(mark, last) << "round " << round;  // -1 would mean records from different saves
-    last = mark;
-  }
+  testing_support::KillAtRandomMoments(
+      20, 2026, [&](const std::function<void()>& ready) { SaveForever(db, ready); },
+      [&](int round) {
+        int mark = SharedMark(db);
+        EXPECT_GE(mark, last) << "round " << round;  // -1 would mean records from different saves
+        last = mark;
+        return mark >= 0;
+      });
   EXPECT_GT(last, 0) << "no save ever landed";
   std::filesystem::remove_all(dir);
 }
