@@ -314,7 +314,7 @@ void BaseSdk::MPush_ClickItem(const MPushContent&, Action, Callback<std::string>
   Unsupported("MPush_ClickItem");
   Fail(fail, "no support");
 }
-void BaseSdk::OrvelApi_User(const std::string& route, const engine::json::Json&, Callback<const OrvelApiResponse&>,
+void BaseSdk::OrvelApi_User(const std::string& route, const engine::json::Json&, Callback<const OrvelApiResponse<>&>,
                             Callback<std::string> fail) {
   Unsupported("OrvelApi_User route：" + route);
   Fail(fail, "no support");

@@ -14,10 +14,12 @@
 #include "platform/sdk/ClassRegistry.hpp"
 #include "platform/sdk/SdkTypes.hpp"
 
+class XHttpClient;
+
 namespace Korvane {
 
 class BaskSdkListener;
-class XHttpClient;
+using ::XHttpClient;
 
 class BaseSdk : public ReflectedClass {
  public:
@@ -194,7 +196,7 @@ class BaseSdk : public ReflectedClass {
                               Callback<std::string> fail);
   virtual void MPush_ClickItem(const MPushContent& content, Action success, Callback<std::string> fail);
   virtual void OrvelApi_User(const std::string& route, const engine::json::Json& body,
-                             Callback<const OrvelApiResponse&> response, Callback<std::string> fail);
+                             Callback<const OrvelApiResponse<>&> response, Callback<std::string> fail);
   virtual bool GetSpecialGameSwitch();
 
   // Host sidebar and video rankings.

@@ -16,6 +16,8 @@
 
 namespace Korvane {
 
+void ConnectNetworkServices();
+
 // ---- life cycle and configuration ----
 
 KorvaneSdk& KorvaneSdk::Instance() {
@@ -110,6 +112,7 @@ void KorvaneSdk::Init() {
   engine::log::Info("[KorvaneSdk] Channel:{0}", NameOf(AppConfig::CHANNEL()));
   TryOpenDebugMode();
   BuildSdkInstance();
+  ConnectNetworkServices();
 }
 
 void KorvaneSdk::InitializeLocalHostCloudArchiveServer() {
@@ -536,7 +539,7 @@ void KorvaneSdk::MPush_ClickItem(const MPushContent& content, Action success, Ca
   if (_sdk) _sdk->MPush_ClickItem(content, std::move(success), std::move(fail));
 }
 void KorvaneSdk::OrvelApi_User(const std::string& route, const engine::json::Json& body,
-                               Callback<const OrvelApiResponse&> response, Callback<std::string> fail) {
+                               Callback<const OrvelApiResponse<>&> response, Callback<std::string> fail) {
   if (_sdk) _sdk->OrvelApi_User(route, body, std::move(response), std::move(fail));
 }
 bool KorvaneSdk::GetSpecialGameSwitch() { return _sdk && _sdk->GetSpecialGameSwitch(); }

@@ -211,7 +211,7 @@ class KorvaneSdk : public engine::Component {
                       Callback<std::string> fail);
   void MPush_ClickItem(const MPushContent& content, Action success, Callback<std::string> fail);
   void OrvelApi_User(const std::string& route, const engine::json::Json& body,
-                     Callback<const OrvelApiResponse&> response, Callback<std::string> fail);
+                     Callback<const OrvelApiResponse<>&> response, Callback<std::string> fail);
   bool GetSpecialGameSwitch();
   bool IsEnterFromSidebar();
   bool IsSupportSidebar();

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/SdkRecords.hpp"
+
 namespace Korvane {
 
 using Action = std::function<void()>;
@@ -179,10 +181,6 @@ KVItems ObjectsToKvItems(const std::vector<KVValue>& keyValues);
 // A dictionary of a share request.
 using ShareDictionary = std::map<std::string, KVValue>;
 
-struct DeviceInfo {
-  std::string GAID;
-};
-
 // A host's game-club button.
 class IGameClubButton {
  public:
@@ -201,46 +199,26 @@ class SimpleGameClubButton : public IGameClubButton {
                      const std::string& /*imageUrlId*/) {}
 };
 
-// Cloud-archive results.
-struct ArchiveKeyInfo {
-  std::string key;
-  int64_t version = 0;
-  ArchiveKeyInfo() = default;
-  ArchiveKeyInfo(std::string k, int64_t v) : key(std::move(k)), version(v) {}
-  template <class V>
-  void Visit(V& v) {
-    v("key", key);
-    v("version", version);
-  }
-};
-struct CloudArchiveGetDateResult {
-  std::string Key;
-  int64_t Version = 0;
-  std::string Content;
-  CloudArchiveGetDateResult() = default;
-  CloudArchiveGetDateResult(std::string key, int64_t version, std::string content)
-      : Key(std::move(key)), Version(version), Content(std::move(content)) {}
-};
-struct CloudArchiveGetKeysResult {
-  std::vector<ArchiveKeyInfo> KeyVersion;
-};
-
-// Records of the layer's network, ranking, sharing and push services, defined with them.
-struct HttpGetSuccessResult;
-struct HttpPostSuccessResult;
-struct AreaData;
-struct GameClubDataByType;
-struct ShareTaskDetailInfo;
-struct RankData;
-struct RankResponseInfo;
-struct UpScore;
-struct ImRankData;
-struct ImRankListInfo;
-struct VideoRankRsp;
-struct ShareAppSuccessResult;
-struct MPushContent;
-struct MPushReqItemsData;
-struct SubsidyInfoResult;
-class OrvelApiResponse;
+// The layer's records, defined with its network services.
+using ::AreaData;
+using ::ArchiveKeyInfo;
+using ::CloudArchiveGetDateResult;
+using ::CloudArchiveGetKeysResult;
+using ::DeviceInfo;
+using ::GameClubDataByType;
+using ::HttpGetSuccessResult;
+using ::HttpPostSuccessResult;
+using ::ImRankData;
+using ::ImRankListInfo;
+using ::MPushContent;
+using ::MPushReqItemsData;
+using ::OrvelApiResponse;
+using ::RankData;
+using ::RankResponseInfo;
+using ::ShareAppSuccessResult;
+using ::ShareTaskDetailInfo;
+using ::SubsidyInfoResult;
+using ::UpScore;
+using ::VideoRankRsp;
 
 }  // namespace Korvane
