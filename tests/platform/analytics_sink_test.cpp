@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,14 @@ using testing_support::GameWorld;
 
 namespace {
 
-// A folder of its own under the system's temporary folder, gone with the test.
+// A folder of its own under the system's temporary folder, gone with the test; the process id
+// keeps runs of the same test at the same time apart.
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
     path = std::filesystem::temp_directory_path() /
-           ("bunfort-sink-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("bunfort-sink-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
@@ -74,7 +77,7 @@ TEST(AnalyticsSink, TheEventsOfABattleAreWrittenDownInOrderWithTheirTime) {
     written.push_back(line.at("event").get<std::string>());
     EXPECT_TRUE(engine::DateTime::ParseGeneral(line.at("time").get<std::string>())) << line.dump();
   }
-  EXPECT_EQ(written, sentNames);
+  ASSERT_EQ(written, sentNames);
   EXPECT_EQ(written.front(), "Battle_Start_Scene");
   EXPECT_EQ(written.back(), "UI_Battle_OneExit_Open");
   EXPECT_EQ(lines.front().at("time").get<std::string>(), testing_support::TestNow().ToGeneralString());
