@@ -5,6 +5,8 @@
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
 #include "board/DargModelPanel.hpp"
+#include "battle/buffs/debuffs/Slows.hpp"
+#include "board/DargModelPanel.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
 #include "board/TowerPieceTemplates.hpp"
@@ -160,6 +162,11 @@ void ResetStatics() {
 void Boot(engine::World& world) {
   ResetStatics();
   RegisterPickedTowerBuffs();
+  // The slow debuff's cap grows with the candied-haws pieces on the build phase's board.
+  SpeedLower::GetBinJiLinCount = [] {
+    DargModelPanel* panel = DargModelPanel::Registered();
+    return panel ? panel->GetBinJiLinCount() : 0;
+  };
   RegisterResources(world);
   RegisterScenes(world);
   world.LoadSceneNow(kStartScene);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buffs/debuffs/Slows.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "board/ItemPool.hpp"
@@ -63,6 +64,25 @@ TEST(BuildPhasePanel, BattleOnAnEmptyBoardIsRefusedAndAPlacedPieceStartsTheWave)
   EXPECT_FALSE(GameController::Instance->isBuilding);
   EXPECT_FALSE(w.panel->Bottom->activeSelf());
   EXPECT_FALSE(w.panel->itemPool->gameObject().activeSelf());
+}
+
+TEST(BuildPhasePanel, TheSlowDebuffCountsTheCandiedHawsPiecesOnTheBoard) {
+  BuildPanelWorld w;
+  ASSERT_TRUE(SpeedLower::GetBinJiLinCount);
+  EXPECT_EQ(SpeedLower::GetBinJiLinCount(), 0);
+  // Drag every tray piece onto the board, then count the candied haws (type 5) among them.
+  int cell = 0;
+  for (size_t i = 0; i < w.TrayCount(); ++i)
+    if (TowersItem* piece = w.TrayPiece(i)) {
+      w.DragToCell(*piece, 5 * (1 + 2 * cell++) + 1);
+      w.player.Seconds(0.5);
+    }
+  int haws = 0;
+  for (engine::Transform* t : w.panel->ItemZonePool->transform().children())
+    if (TowersItem* p = t->gameObject().GetComponent<TowersItem>())
+      haws += p->m_battleTowersExcelItem && p->m_battleTowersExcelItem->Type == 5;
+  EXPECT_EQ(SpeedLower::GetBinJiLinCount(), haws);
+  EXPECT_EQ(w.panel->GetBinJiLinCount(), haws);
 }
 
 }  // namespace
