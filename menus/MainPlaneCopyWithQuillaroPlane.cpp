@@ -120,24 +120,25 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
                               : engine::DateTime::MinValue();
   float elapsed = float(now.TotalSecondsSince(last));
   // Every unit earned while away is granted in one step, with one refresh and one save.
+  int units = 0;
   if (elapsed >= kPowerSeconds && p.power < kPowerCap) {
-    const int units = int(std::min<double>(std::floor(elapsed / kPowerSeconds), kPowerCap - p.power));
+    units = int(std::min<double>(std::floor(elapsed / kPowerSeconds), kPowerCap - p.power));
     p.power += units;
     last = last.AddSeconds(double(units) * kPowerSeconds);
     p.lastPowerChange = last.Format(kLastPowerChangePattern);
     elapsed -= float(units) * kPowerSeconds;
-    UpdatePanel();
+  }
+  // Full: the time beyond the cap is not kept.
+  const bool full = elapsed >= kPowerSeconds;
+  if (full) p.lastPowerChange = now.Format(kLastPowerChangePattern);
+  if (units > 0) {
+    UpdatePanel();  // saves
     TDAnalyticsManager::instance().One_Power_Number(units);
-  }
-  if (elapsed >= kPowerSeconds) {
-    // Full: the time beyond the cap is not kept.
-    p.lastPowerChange = now.Format(kLastPowerChangePattern);
+  } else {
     dm->SaveData(true);
-    return kPowerSeconds;
   }
-  dm->SaveData(true);
   // The seconds already spent count towards the next unit; a stamp in the future waits longer.
-  return kPowerSeconds - elapsed;
+  return full ? kPowerSeconds : kPowerSeconds - elapsed;
 }
 
 std::string MainPlaneCopyWithQuillaroPlane::TimeShow(float atime) {

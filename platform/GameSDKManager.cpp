@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/DataManager.hpp"
+#include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "framework/GameAction.hpp"
@@ -137,7 +138,7 @@ void GameSDKManager::AddadCount() {
   levelAdCount += 1;
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
-  dm->playerData.AllAdAcount += 1;
+  Grow(dm->playerData.AllAdAcount, 1);
   TDAnalyticsManager::instance().Total_ad_Number(dm->playerData.AllAdAcount);
   dm->SaveData(true);
 }
