@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
 #include "framework/SceneStates.hpp"
+#include "framework/UIFacade.hpp"
 
 void StandInPanel::InitPanel() {
   if (hubTab) {
@@ -24,6 +26,16 @@ void StandInPanel::EnterPanel() {
 }
 
 void StandInPanel::ExitPanel() { gameObject().SetActive(false); }
+
+bool EnterBuiltPanel(UIFacade* ui, std::string_view name) {
+  IBasePanel* panel = ui ? ui->GetPanel(name) : nullptr;
+  if (!panel || dynamic_cast<StandInPanel*>(panel)) {
+    engine::log::Info("the panel {} is not built yet; nothing opens", name);
+    return false;
+  }
+  panel->EnterPanel();
+  return true;
+}
 
 namespace {
 

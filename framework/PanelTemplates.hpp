@@ -2,6 +2,8 @@
 // The UI's object templates: the fade mask, the floating tip, and a minimal template for every
 // panel of the main scene, so that the hub opens before the real panels exist. A panel's own
 // template, registered later under the same path, takes the place of its minimal one.
+#include <string_view>
+
 #include "framework/BasePanel.hpp"
 
 namespace engine {
@@ -24,3 +26,8 @@ class StandInPanel : public BasePanel {
 };
 
 void RegisterUiTemplates(engine::Resources& resources);
+
+class UIFacade;
+// Enters the panel registered under that name. A panel still on its minimal template, or none,
+// is not entered: that is logged and false is returned.
+bool EnterBuiltPanel(UIFacade* ui, std::string_view name);

@@ -1,0 +1,160 @@
+// The battle tab's object template: the carousel of three level pictures, the level's name and
+// record, the start button, the arrows and the step button, the side buttons, the unlock
+// preview, the reward preview pop-up and the unlock-notice pop-up. Laid out for the 1290 x 2796
+// portrait screen, between the hub's two bars.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "data/tables/LevelExcelData.hpp"
+#include "engine/resources.hpp"
+#include "engine/ui_controls.hpp"
+#include "engine/ui_graphic.hpp"
+#include "engine/ui_layout.hpp"
+#include "engine/ui_rect.hpp"
+#include "menus/MainToBattlePlane.hpp"
+#include "menus/TemplateParts.hpp"
+#include "menus/TongZhiPlane.hpp"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using menu_templates::Child;
+using menu_templates::Label;
+using menu_templates::Picture;
+
+constexpr const char* kStepSprites[] = {"Pictures/NewPlanePicture/BattlePlane/speed_1",
+                                        "Pictures/NewPlanePicture/BattlePlane/speed_5",
+                                        "Pictures/NewPlanePicture/BattlePlane/speed_10"};
+
+engine::Button& ButtonAt(GameObject& parent, std::string name, Vec2 size, Vec2 pos, std::string label = "") {
+  GameObject& go = Child(parent, std::move(name), size, pos);
+  go.AddComponent<engine::Image>().color = {0.9f, 0.6f, 0.2f, 1};
+  if (!label.empty()) Label(Child(go, "Label", size, {0, 0}), std::move(label), 40);
+  return go.AddComponent<engine::Button>();
+}
+
+engine::Button& Arrow(GameObject& root, const char* name, const char* badge, float x) {
+  engine::Button& arrow = ButtonAt(root, name, {160, 200}, {x, 500}, x < 0 ? "<" : ">");
+  GameObject& dot = Child(arrow.gameObject(), badge, {40, 40}, {60, 80});
+  Picture(dot, {1, 0, 0, 1});
+  dot.SetActive(false);
+  return arrow;
+}
+
+void BuildMainToBattlePlane(GameObject& root) {
+  engine::RectOf(root).Stretch();
+  auto& tab = root.AddComponent<MainToBattlePlane>();
+  engine::Resources& res = root.world().resources();
+
+  GameObject& title = Child(root, "Titlebg", {700, 120}, {0, 1000});
+  Picture(title, {0.3f, 0.2f, 0.1f, 0.9f});
+  Label(Child(title, "Text (Legacy)", {680, 100}, {0, 0}), "", 50);
+
+  GameObject& pictures = Child(root, "LevelImagePar", {1290, 800}, {0, 500});
+  const float xs[] = {-700, 0, 700};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& picture = Child(pictures, fmt::format("LevelImage{0}", i + 1), {600, 700}, {xs[i], 0});
+    Picture(picture, {1, 1, 1, 1});
+    GameObject& overlay = Child(picture, "Image", {600, 700}, {0, 0});
+    Picture(overlay, {0, 0, 0, 0.5f});
+    overlay.SetActive(false);
+  }
+
+  Arrow(root, "left", "LeftRedPoint", -540);
+  Arrow(root, "right", "RightRedPoint", 540);
+
+  GameObject& locked = Child(root, "Unlock", {700, 160}, {0, -100});
+  Picture(locked, {0.2f, 0.2f, 0.2f, 0.9f});
+  Label(Child(locked, "Text (Legacy)", {680, 100}, {0, 0}), "", 44);
+  locked.SetActive(false);
+  Label(Child(root, "jiLu", {700, 80}, {0, 60}), "", 40);
+
+  ButtonAt(root, "GameStarButton", {500, 180}, {0, -300}, "开始游戏");
+  ButtonAt(root, "MopUpButton", {220, 140}, {-420, -300}, "扫荡").gameObject().SetActive(false);
+
+  engine::Button& step = ButtonAt(root, "chanceLevelSpeed", {160, 100}, {540, 800});
+  GameObject& stepPicture = Child(step.gameObject(), "chanceLevelText", {120, 80}, {0, 0});
+  Picture(stepPicture, {1, 1, 1, 1});
+  for (const char* path : kStepSprites) tab.sprites.push_back(res.LoadSprite(path));
+
+  engine::Button& online = ButtonAt(root, "OnlineButton", {150, 150}, {-540, -600}, "在线");
+  Picture(Child(online.gameObject(), "Red", {40, 40}, {55, 55}), {1, 0, 0, 1}).gameObject().SetActive(false);
+  Picture(Child(online.gameObject(), "grayImage", {150, 150}, {0, 0}), {0.5f, 0.5f, 0.5f, 0.5f});
+  engine::Button& checkIn = ButtonAt(root, "CheckInButton", {150, 150}, {-540, -780}, "签到");
+  Picture(Child(checkIn.gameObject(), "Spine", {150, 150}, {0, 0}), {1, 1, 0.5f, 0.3f}).gameObject().SetActive(false);
+  Picture(Child(checkIn.gameObject(), "grayImage", {150, 150}, {0, 0}), {0.5f, 0.5f, 0.5f, 0.5f});
+
+  tab.ceBianLanGuangGao = &ButtonAt(root, "CeBianLanButton", {150, 150}, {540, -600}, "侧边栏");
+  tab.CreatBtn_DouYin = &ButtonAt(root, "CreatBtn_DouYin", {150, 150}, {540, -780}, "桌面");
+  tab.CreatBtn_Wx = &ButtonAt(root, "CreatBtn_Wx", {150, 150}, {540, -780}, "桌面");
+  tab.CreatBtn_Wx->gameObject().SetActive(false);
+  tab.ShareBtn_Wx = &ButtonAt(root, "ShareBtn_Wx", {150, 150}, {540, -960}, "分享");
+  tab.SettingBtn = &ButtonAt(root, "SettingBtn", {150, 150}, {540, 1000}, "设置");
+  tab.MoreGameBtn = &ButtonAt(root, "MoreGameBtn", {150, 150}, {-540, -960}, "更多");
+  tab.GameClubBtn = &ButtonAt(root, "GameClubBtn", {150, 150}, {-540, 1000}, "圈子");
+  ButtonAt(root, "ToRankingPlane", {150, 150}, {-540, 800}, "排行");
+
+  GameObject& frame = Child(root, "Image (1)", {900, 200}, {0, -520});
+  Picture(frame, {0.2f, 0.15f, 0.1f, 0.8f});
+  frame.SetActive(false);
+  GameObject& cells = Child(root, "levelUnLockItemsPar", {860, 180}, {0, -520});
+  auto& row = cells.AddComponent<engine::HorizontalLayoutGroup>();
+  row.spacing = 20;
+  cells.SetActive(false);
+
+  // The reward preview pop-up: a full-screen catcher closes it.
+  GameObject& preview = Child(root, "YuLanGift", {0, 0}, {0, 0});
+  engine::RectOf(preview).Stretch();
+  preview.AddComponent<engine::Image>().color = {0, 0, 0, 0.01f};
+  engine::Button& close = preview.AddComponent<engine::Button>();
+  engine::Ref<GameObject> previewRef(&preview);
+  close.onClick.AddListener([previewRef] {
+    if (GameObject* p = previewRef.get()) p->SetActive(false);
+  });
+  GameObject& tiles = Child(preview, "boxGiftpar", {600, 160}, {0, 0});
+  tiles.AddComponent<engine::HorizontalLayoutGroup>().spacing = 10;
+  tab.boxGiftpar = &tiles.transform();
+  preview.SetActive(false);
+
+  // The unlock notices; the hub asks it for the next one each time it opens.
+  GameObject& notice = Child(root, "TongZhiPlane", {900, 900}, {0, 0});
+  tab.tongZhiPlane = &notice.AddComponent<TongZhiPlane>();
+
+  // Blocks input while a slide runs.
+  GameObject& mask = Child(root, "Mask", {0, 0}, {0, 0});
+  engine::RectOf(mask).Stretch();
+  mask.AddComponent<engine::Image>().color = {0, 0, 0, 0};
+  mask.SetActive(false);
+}
+
+void BuildLevelItem(GameObject& root) {
+  engine::RectOf(root).SetSizeDelta({160, 180});
+  Picture(Child(root, "Icon", {120, 120}, {0, 20}), {1, 1, 1, 1});
+  Label(Child(root, "Name", {160, 50}, {0, -70}), "", 28);
+}
+
+void BuildLookGiftItem(GameObject& root) {
+  engine::RectOf(root).SetSizeDelta({110, 150});
+  Picture(Child(root, "Icon", {100, 100}, {0, 20}), {1, 1, 1, 1});
+  Label(Child(root, "Num", {110, 40}, {0, -55}), "", 28);
+}
+
+}  // namespace
+
+void RegisterMainToBattlePlaneTemplate(engine::Resources& resources) {
+  resources.RegisterTemplate("Prefabs/UIPanel/MainToBattlePlane", BuildMainToBattlePlane);
+  resources.RegisterTemplate("Prefabs/GamePrefabs/UIPrefabs/LevelItem", BuildLevelItem);
+  resources.RegisterTemplate("Prefabs/GamePrefabs/LookGiftItem", BuildLookGiftItem);
+  for (const char* path : kStepSprites) resources.RegisterSprite(path);
+  // Every level's picture, unlocked and locked.
+  LevelExcelData levels;
+  levels.Init();
+  for (const LevelExcelItem& row : levels.items) {
+    resources.RegisterSprite("Pictures/" + row.IconPath);
+    resources.RegisterSprite("Pictures/" + row.IconPath + "_lock");
+  }
+  for (const char* gift : {"icon_gold", "icon_demond", "img_gift_b@1x", "img_gift_g@1x", "img_gift_p@1x"})
+    resources.RegisterSprite(std::string("Pictures/NewPlanePicture/GiftSprite/") + gift);
+}
