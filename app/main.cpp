@@ -195,6 +195,8 @@ int PlayBattleDemo(engine::World& world, int level) {
   DesertBattlePlane& plane = *DesertBattlePlane::Registered();
   plane.EnterPanel();
   GameController& gc = *GameController::Instance;
+  // The build phase's entry clears the flag the result panel's set-up raised.
+  gc.SetGameover(false);
   engine::GameObject& board = world.CreateObject("Board");
   int towers = 0;
   for (const DemoTower& t : kDemoTowers) {

@@ -15,6 +15,7 @@
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/towers/Tower.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/BattleHudTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
@@ -239,6 +240,7 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
   engine::GameObject& tipText = w.CreateObject("Text", &tip.transform());
   engine::RectOf(tipText).SetSizeDelta({480, 140});
   tipText.AddComponent<engine::Text>().fontSize = 30;
+  BuildBattleHud(shake, *root.GetComponent<DesertBattlePlane>());
 }
 
 void RegisterBattleTemplates(engine::Resources& res) {
@@ -306,4 +308,5 @@ void RegisterBattleTemplates(engine::Resources& res) {
   RegisterDebuffTemplates(res);
 
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
+  RegisterBattleHudResources(res);
 }

@@ -2,6 +2,7 @@
 
 #include "battle/BattleTemplates.hpp"
 #include "battle/buffs/tower/PickedTowerBuffs.hpp"
+#include "battle/screen/GameEndPlane.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
 #include "board/DargModelPanel.hpp"
@@ -31,6 +32,7 @@
 #include "framework/TimerManager.hpp"
 #include "framework/TipManger.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
+#include "menus/MainToBattlePlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/NormalPopPanel.hpp"
 #include "menus/PowerPanel.hpp"
@@ -67,6 +69,8 @@ void RegisterResources(engine::World& world) {
   RegisterPowerPanelTemplate(res);
   RegisterNormalPopPanelTemplate(res);
   RegisterNewPlayGuideTemplate(res);
+  RegisterMainToBattlePlaneTemplate(res);
+  RegisterGameEndPlaneTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);

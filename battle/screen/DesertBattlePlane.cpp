@@ -7,6 +7,7 @@
 
 #include "battle/buffs/Buff.hpp"
 #include "battle/buffs/BuffManager.hpp"
+#include "battle/screen/GameEndPlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
 #include "battle/effects/EffectManger.hpp"
 #include "battle/monsters/FinallyPoint.hpp"
@@ -124,6 +125,7 @@ void DesertBattlePlane::InitPanel() {
   if (!em) em = &gameObject().AddComponent<EffectManger>();
   em->Init(this);
   effectManger = em;
+  InitHud();
   speeMaxNum = 2;
   if (engine::Transform* t = find("ShakeParent/ThreeSpeedPlane")) {
     auto* offer = t->gameObject().GetComponent<ChanceGameSpeedMaxPlane>();
@@ -154,14 +156,8 @@ void DesertBattlePlane::EnterPanel() {
   coinNum = kCoinsPerWave;
   SetCoinNum(0);
   GetSilverNum = 0;
+  UpdateNowQueueNumUI();
   if (ChanceGameSpeedMaxPlane* offer = chanceGameSpeedMaxPlane.get()) offer->BeginBattle();
-}
-
-void DesertBattlePlane::SetMaxSpeed(int value) {
-  speeMaxNum = value;
-  // The highest setting is selected; the speed button's own steps come with the HUD.
-  mathGameSpeed = value;
-  if (GameController* gc = GameController::Instance) gc->gameSpeed = value >= 3 ? 2.0f : value == 2 ? 1.5f : 1.0f;
 }
 
 void DesertBattlePlane::GetPath() {
@@ -221,6 +217,7 @@ void DesertBattlePlane::GetLevlelItem(int playerChaneLevelIndex) {
     }
     queues.push_back(MakeWave(id, rate));
   }
+  ShowNormalSceneBg();
 }
 
 void DesertBattlePlane::ClearFowardMonster() {
@@ -242,6 +239,8 @@ void DesertBattlePlane::ClearFowardMonster() {
     gc->isAddEXP = false;
     gc->gameSpeed = 1;
   }
+  mathGameSpeed = 1;
+  if (gameSpeedText) gameSpeedText->text = "X1倍";
   isEndLess = false;
 }
 
@@ -266,6 +265,7 @@ engine::Routine DesertBattlePlane::WaitTwoMin() {
   std::shared_ptr<MonsterQueue> wave = queues[size_t(nowMonserQueue)];
   wave->StarCreatMonster();
   GameAction::AddRound.Raise();
+  UpdateNowQueueNumUI();
   co_await engine::WaitForSeconds{2};
   while (isPasueWithBuffPlane || isSettingPause) co_await engine::WaitForSeconds{2};
   SetIsPasue(false);
@@ -273,6 +273,7 @@ engine::Routine DesertBattlePlane::WaitTwoMin() {
 
 void DesertBattlePlane::OnUpdate() {
   if (!hitText.empty()) CreatHitText();
+  Text();
   GameController* gc = GameController::Instance;
   if (isPasue() || isPasueWithBuffPlane || (gc && gc->isBuilding) || islevelClearance) return;
   // While the revive is offered the wave index points at the wave before the lost one, which
@@ -351,6 +352,10 @@ void DesertBattlePlane::ShowEndPlane() {
   // replay, and the result would otherwise credit one wave fewer (-1 in the first wave).
   const int lostWave = isEndLess ? nowMonserQueue : nowMonserQueue + 1;
   endPlanePassRounds.push_back(lostWave);
+  if (GameEndPlane* end = GameEndPlane::Registered(); end && !isEndLess) {
+    end->passRound = lostWave;
+    end->ShowFalsePlane();
+  }
 }
 
 void DesertBattlePlane::EnqueueHpTextCommend(int value, MonsterPic* monster) {
@@ -430,6 +435,10 @@ void DesertBattlePlane::TheRoundIsOver() {
       // The level-up pick is dropped unanswered.
       if (isPasueWithBuffPlane) HideBuffChoice();
       endPlanePassRounds.push_back(int(queues.size()));
+      if (GameEndPlane* end = GameEndPlane::Registered()) {
+        end->passRound = int(queues.size());
+        end->EnterPanel();
+      }
       islevelClearance = true;
       if (DataManager* dm = DataManager::Instance()) dm->SaveData(true);
     } else if (!isPasueWithBuffPlane) {
@@ -582,14 +591,6 @@ void DesertBattlePlane::ReopenBuildPhase() {
   engine::log::Error("DesertBattlePlane: no build panel \"DargModelPanel\" to return to");
   if (GameController* gc = GameController::Instance) gc->isBuilding = true;
   if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
-}
-
-bool DesertBattlePlane::SetCoinNum(int num) {
-  if (coinNum + num < 0) return false;
-  coinNum += num;
-  if (coinNum > 14)
-    if (DargModelPanel* build = DargModelPanel::Registered()) build->SetRefreshTextColor({1, 1, 1, 1});
-  return true;
 }
 
 void DesertBattlePlane::OnDestroy() {

@@ -5,6 +5,7 @@
 // picked buffs, the end point, the effect layers and the queue of damage numbers.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 class AgainLiving;
 class Buff;
+class ChanceGameSpeedMaxPlane;
 class BuffManager;
 class BuffPoolItem;
 class buffTip;
@@ -66,16 +68,9 @@ class DesertBattlePlane : public BasePanel {
   // A transition effect (the round box, the coin flight) is running; the way back to the build
   // phase and the HUD's offers wait.
   engine::Ref<engine::GameObject> effect;
-  // Highest speed setting offered: 2, or 3 once the third speed is unlocked.
-  int speeMaxNum = 2;
-  // The selected speed setting, 1 to speeMaxNum.
-  int mathGameSpeed = 1;
-  engine::Ref<engine::Button> PauseBtn;
-  engine::Ref<engine::Button> MoneyAdd;
   // An optional start-of-wave animation of the template; without it each wave makes its own.
   engine::Ref<UISpineAnimator> battleBegin;
   engine::Ref<AgainLiving> againLiving;
-  engine::Ref<ChanceGameSpeedMaxPlane> chanceGameSpeedMaxPlane;
 
   // A damage number waiting to be shown.
   struct HpTextCommend {
@@ -86,6 +81,39 @@ class DesertBattlePlane : public BasePanel {
     engine::Ref<HitHpBarFly> fly{};  // the hidden number, shown when its turn comes
   };
   std::deque<HpTextCommend> hitText;
+
+  // The HUD around the map (paths below "ShakeParent/").
+  engine::Ref<engine::Text> Coin;
+  engine::Ref<engine::Button> MoneyAdd;
+  engine::Ref<engine::GameObject> GetSilverCoin;
+  engine::Ref<engine::Button> GetSilverBtn;
+  engine::Ref<engine::Button> CloseBtn;
+  engine::Ref<engine::Text> NumText;
+  engine::Ref<engine::Image> GetSilverImage;
+  engine::Ref<engine::Button> gameSpeed;
+  engine::Ref<engine::Text> gameSpeedText;
+  // The speed setting 1 to 3 (x1, x1.5, x2) and the highest one offered.
+  int mathGameSpeed = 1;
+  int speeMaxNum = 2;
+  engine::Ref<engine::Button> chanceMaxSpeedBut;
+  engine::Ref<ChanceGameSpeedMaxPlane> chanceGameSpeedMaxPlane;
+  engine::Ref<engine::Button> PauseBtn;
+  engine::Ref<engine::GameObject> PausePanel;
+  engine::Ref<engine::Button> GameGoOnBtn;
+  engine::Ref<engine::Button> ExitBtn;
+  engine::Ref<engine::Button> SettingBtn;
+  engine::Ref<engine::Text> nowIndexText;
+  engine::Ref<engine::Image> bg;
+  engine::Ref<engine::Image> rood;
+  engine::Ref<engine::Image> geziBg;
+  engine::Ref<engine::Image> starPointImage;
+  engine::Ref<engine::Image> buffPoolBg;
+  std::vector<const engine::Sprite*> spaceBg;
+  // Developer buttons, shown only with the developer switch.
+  engine::Ref<engine::Button> text_Over;
+  engine::Ref<engine::Button> text_AddExp;
+  engine::Ref<engine::Button> Text_KillMonster;
+  engine::Ref<engine::Button> Text_ChanceGameSpeed;
 
   // Until the revive offer and the result panel are built, what was asked of them: how often
   // the revive was offered, and the waves passed of every lost run shown.
@@ -108,16 +136,12 @@ class DesertBattlePlane : public BasePanel {
   MonsterPic* GetQualityTwoMonster() const;
   MonsterPic* GetMonsterWithDivision(MonsterPic* monster, int v) const;
 
-  // Unlocks speed settings up to the value and selects the highest.
-  void SetMaxSpeed(int value);
   void FinallyPointHit(int quality);
   void SetHp(int hp);
   // The revive offer (what its Enter does to the battle: the game is held).
   void AgainLivingEnter();
   // The run is lost: analytics, the game is held and the result panel shows the waves passed.
   void ShowEndPlane();
-  // Adds num (may be negative); refuses when the coins would fall below 0.
-  bool SetCoinNum(int num);
   void EnqueueHpTextCommend(int value, MonsterPic* monster);
   void EnqueueHpTextCommend(int value, MonsterPic* monster, int type);
   void CreatHitText();
@@ -149,6 +173,32 @@ class DesertBattlePlane : public BasePanel {
   engine::GameObject* CreatCoinEffect();
   void OnDestroy() override;
 
+  // HUD.
+  // Adds num (may be negative); refuses and offers the coins-for-video pop-up when the coins
+  // would fall below 0.
+  bool SetCoinNum(int num);
+  void OnClickMoneyAdd();
+  void ClickGetSilverBtn();
+  void ClickCloseBtn();
+  void ChancefreeAdCouponsIcon(int count);
+  void ChanceGameSpeed();
+  void SetMaxSpeed(int value);
+  void ClickPauseBtn();
+  void ClickGameGoGonBtn();
+  void ClickExitBtn();
+  void ClickSettingBtn();
+  void UpdateNowQueueNumUI();
+  void ShowNormalSceneBg();
+  void ShowActivitySceneBg(const std::string& Path);
+  // The art set of a level's map: 1, 3, 5 or 7.
+  static int SceneArtOf(int level);
+  // The developer keys, once a frame.
+  void Text();
+  // Binds the HUD's buttons; the developer buttons show only with the developer switch.
+  void TextButton();
+  // Finds the HUD's objects below "ShakeParent/".
+  void InitHud();
+
   bool isPasue() const;
   void SetIsPasue(bool value);
 
@@ -163,6 +213,10 @@ class DesertBattlePlane : public BasePanel {
   std::shared_ptr<MonsterQueue> MakeWave(int sweepId, float hpRate);
   bool ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates);
   void QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text);
+  // Developer: the run ends as cleared; every monster of the wave is removed.
+  void EndRunAsCleared();
+  void KillCurrentWave();
+  bool silverVideoOut_ = false;
   // Drops the numbers still waiting; they are never shown.
   void DropHitText();
   // A new icon of the strip for the buff.

@@ -153,10 +153,7 @@ void GameEndPlane::SavePlayerLevelDate() {
 void GameEndPlane::ShowFalsePlane() {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
-  // The battle screen steps its wave back when the hearts are lost, so it is one below the
-  // lost wave; the waves passed are the lost wave's index, 0 for the first.
-  if (DesertBattlePlane* battle = DesertBattlePlane::Registered(); battle && !battle->isEndLess)
-    passRound = battle->nowMonserQueue + 1;
+  // The waves passed are the lost wave's index, 0 for the first, never below.
   passRound = std::max(passRound, 0);
   ShowPanelOnTop();
   if (WinTarget) WinTarget->SetActive(false);

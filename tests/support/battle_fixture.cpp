@@ -34,6 +34,9 @@ void BattleWorld::OpenBattle(int level, const std::vector<int>& deployedCards) {
   ASSERT_NE(plane, nullptr);
   GameManager::Instance->nowLevel = level;
   plane->EnterPanel();
+  // The result panel's set-up sets the game-over flag at every entry of the main scene; the
+  // build phase's entry clears it.
+  GameController::Instance->SetGameover(false);
   if (!board) board = &world.CreateObject("Board");
 }
 
