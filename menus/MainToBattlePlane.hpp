@@ -82,6 +82,8 @@ class MainToBattlePlane : public BasePanel {
   void ChanceLevelToRight();
   void ChanceLevelToLeft();
   void ChanceLevelSpeed();
+  // Shows the step stored in the player's record.
+  void ShowStoredStep();
   void ShowButtonAnim(bool v);
   void HideCeBianLan();
   void ShowYuLanGift(int gold, int dimid, int green, int bule, int pur, engine::RectTransform* rect);
@@ -106,7 +108,6 @@ class MainToBattlePlane : public BasePanel {
   void ShowLevelOn(engine::Image* image, int level, bool byLockRule);
   void ButtowShow();
   void ShowUnlockGood();
-  void ShowStoredStep();
   engine::Routine Slide(bool right);
   void OpenPanel(const char* name);
   void BindSideButtons();
