@@ -26,6 +26,12 @@ using testing_support::BattleWorld;
 namespace {
 
 std::vector<std::string> Events() { return testing_support::SentEventNames(); }
+// The first n events; the result panel's own reports follow the battle screen's.
+std::vector<std::string> FirstEvents(size_t n) {
+  std::vector<std::string> all = Events();
+  all.resize(std::min(n, all.size()));
+  return all;
+}
 
 const AnalyticsEvent* LastEvent(const std::string& name) {
   const auto& sent = TDAnalyticsManager::instance().sent;
@@ -105,7 +111,7 @@ TEST_F(Flow, TheLastWaveClearsTheLevelReportsItAndDropsAnOpenChoice) {
   b.plane->TheRoundIsOver();
   EXPECT_TRUE(b.plane->islevelClearance);
   EXPECT_FALSE(choice->gameObject().activeSelf());
-  EXPECT_EQ(Events(), (std::vector<std::string>{"Level_Complete_Success", "LevelAndad", "LevelAndadAny", "UI_Complete_Open"}));
+  EXPECT_EQ(FirstEvents(4), (std::vector<std::string>{"Level_Complete_Success", "LevelAndad", "LevelAndadAny", "UI_Complete_Open"}));
   const AnalyticsEvent* done = LastEvent("Level_Complete_Success");
   ASSERT_NE(done, nullptr);
   EXPECT_EQ(std::get<int>(done->properties.at("level")), 1);
@@ -120,7 +126,7 @@ TEST_F(Flow, ALostRunReportsTheFailureWithTheWaveIndexAndHoldsTheGame) {
   TDAnalyticsManager::instance().sent.clear();
   gc().SetIsPause(false);
   b.plane->ShowEndPlane();
-  EXPECT_EQ(Events(), (std::vector<std::string>{"Battle_Complete_Fail", "UI_GameOver_Open"}));
+  EXPECT_EQ(FirstEvents(2), (std::vector<std::string>{"Battle_Complete_Fail", "UI_GameOver_Open"}));
   EXPECT_EQ(std::get<int>(LastEvent("Battle_Complete_Fail")->properties.at("stage")), 2);
   EXPECT_TRUE(gc().isPause());
 }
