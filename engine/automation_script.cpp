@@ -436,10 +436,12 @@ int RunScript(std::istream& in, std::string_view name, Player& player, ScriptHos
     }
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!runner.RunLine(line)) {
-      err << name << ":" << number << ": " << TrimView(line) << ": " << runner.error() << "\n";
-      return 1;
-    }
+    const bool ok = runner.RunLine(line);
+    if (!ok) err << name << ":" << number << ": " << TrimView(line) << ": " << runner.error() << "\n";
+    // A program driving the game line by line reads each answer before it sends the next line.
+    out.flush();
+    err.flush();
+    if (!ok) return 1;
   }
   if (!runner.Finish()) {
     err << name << ": " << runner.error() << "\n";

@@ -286,6 +286,32 @@ TEST(ScriptInspection, ExpectMatchesTextsNumbersWithinAThousandthArraysAndQuoted
       << err;
 }
 
+// Counts the flushes of what it holds: what the reader of a pipe would have received.
+class FlushCounter : public std::stringbuf {
+ public:
+  std::vector<std::string> flushed;
+
+ protected:
+  int sync() override {
+    flushed.push_back(str());
+    return 0;
+  }
+};
+
+TEST(ScriptOutput, EveryCommandFlushesSoADriverReadsEachAnswerBeforeItsNextLine) {
+  ScriptWorld s;
+  FlushCounter outBuf, errBuf;
+  std::ostream out(&outBuf), err(&errBuf);
+  std::istringstream in("frames 1\ndump Canvas/Panel/Label\nframes 2\nclick Canvas/Panel/Hidden\n");
+  EXPECT_EQ(RunScript(in, "test", s.player, s.host, out, err), 1);
+  // One flush a line, also for the lines that print nothing; the dump is out before frames 2.
+  ASSERT_GE(outBuf.flushed.size(), 4u);
+  EXPECT_EQ(outBuf.flushed.front(), "");
+  EXPECT_NE(outBuf.flushed[outBuf.flushed.size() - 2].find("\"name\":\"Label\""), std::string::npos);
+  ASSERT_FALSE(errBuf.flushed.empty());
+  EXPECT_NE(errBuf.flushed.back().find("test:4: click Canvas/Panel/Hidden"), std::string::npos);
+}
+
 TEST(ScriptTiming, UntilRunsExactlyTheFramesItTakesAndFindsInactiveObjects) {
   ScriptWorld s;
   std::string err;
