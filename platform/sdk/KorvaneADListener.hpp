@@ -162,13 +162,7 @@ class CallBackHandler : public ICallBackHandler, public IGetCallBackID {
 
 class GetCacheSizeResultHandler : public CallBackHandler {
  public:
-  struct ResultData {
-    int64_t Size = 0;
-    template <class V>
-    void Visit(V& v) {
-      v("Size", Size);
-    }
-  };
+  using ResultData = ::GetCacheSizeResultData;
   explicit GetCacheSizeResultHandler(Callback<int64_t> complete) : Complete(std::move(complete)) {}
   Callback<int64_t> Complete;
 
@@ -178,21 +172,7 @@ class GetCacheSizeResultHandler : public CallBackHandler {
 
 class GetCloudArchiveDataHandler : public CallBackHandler {
  public:
-  struct ResultData {
-    bool IsSuccess = false;
-    std::string Key;
-    int64_t Version = 0;
-    std::string Content;
-    std::string Ret;
-    template <class V>
-    void Visit(V& v) {
-      v("IsSuccess", IsSuccess);
-      v("Key", Key);
-      v("Version", Version);
-      v("Content", Content);
-      v("Ret", Ret);
-    }
-  };
+  using ResultData = ::GetCloudArchiveDataResultData;
   explicit GetCloudArchiveDataHandler(Callback<const ResultData&> complete) : Complete(std::move(complete)) {}
   Callback<const ResultData&> Complete;
 
@@ -202,17 +182,7 @@ class GetCloudArchiveDataHandler : public CallBackHandler {
 
 class GetCloudArchiveKeysHandler : public CallBackHandler {
  public:
-  struct ResultData {
-    bool IsSuccess = false;
-    std::vector<ArchiveKeyInfo> Keys;
-    std::string Ret;
-    template <class V>
-    void Visit(V& v) {
-      v("IsSuccess", IsSuccess);
-      v("Keys", Keys);
-      v("Ret", Ret);
-    }
-  };
+  using ResultData = ::GetCloudArchiveKeysResultData;
   explicit GetCloudArchiveKeysHandler(Callback<const ResultData&> complete) : Complete(std::move(complete)) {}
   Callback<const ResultData&> Complete;
 
@@ -222,15 +192,7 @@ class GetCloudArchiveKeysHandler : public CallBackHandler {
 
 class PreDownloadAudioFilesResultHandler : public CallBackHandler {
  public:
-  struct ResultData {
-    bool Success = false;
-    std::string Error;
-    template <class V>
-    void Visit(V& v) {
-      v("Success", Success);
-      v("Error", Error);
-    }
-  };
+  using ResultData = ::PreDownloadAudioFilesResultData;
   explicit PreDownloadAudioFilesResultHandler(Callback<const ResultData&> complete) : Complete(std::move(complete)) {}
   Callback<const ResultData&> Complete;
 
