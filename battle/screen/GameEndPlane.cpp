@@ -7,6 +7,7 @@
 
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
+#include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui_graphic.hpp"
@@ -255,8 +256,8 @@ void GameEndPlane::GetReward() {
   if (!dm) return;
   rate = 1;
   PlayerData& p = dm->playerData;
-  p.coin += rewardCoin * rate;
-  p.allcoin += rewardCoin * rate;
+  Grow(p.coin, rewardCoin * rate);
+  Grow(p.allcoin, rewardCoin * rate);
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.Total_Coin_Number(p.allcoin);
   td.One_Coin_Number(rewardCoin * rate);
