@@ -5,6 +5,7 @@
 
 #include "data/DataManager.hpp"
 #include "data/RecordRanges.hpp"
+#include "engine/automation_ad.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "framework/GameAction.hpp"
@@ -143,7 +144,17 @@ void GameSDKManager::AddadCount() {
   dm->SaveData(true);
 }
 
-void GameSDKManager::ShareAppMessage(std::function<void(bool)> /*action*/) {}
+void GameSDKManager::ShareAppMessage(std::function<void(bool)> action) {
+  // The phone's share sheet answers through the automation; when it says nothing, nothing is
+  // shared and the callback stays uncalled, so no share reward is granted for nothing.
+  const std::optional<bool> shared = engine::automation::NextAdOutcome::Of(engine::World::Current()).share.Take();
+  if (!shared) {
+    engine::log::Info("[GameSDKManager] ShareAppMessage: nothing was shared");
+    return;
+  }
+  if (action) action(*shared);
+  if (*shared) AddshareCount2();
+}
 
 void GameSDKManager::ZhenDong(int /*isLoopNum*/) {}
 

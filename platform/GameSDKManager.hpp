@@ -41,7 +41,8 @@ class GameSDKManager : public Singleton<GameSDKManager> {
   // Shows (true) or hides (false) the bottom banner advertisement.
   void ShowBannerAd(bool b);
 
-  // Sharing is not offered here: the callback never runs, so no share reward is granted.
+  // The callback hears whether the player shared (a success counts one share); when nothing is
+  // shared it never runs.
   void ShareAppMessage(std::function<void(bool)> action);
   // Vibration request; the headless device has nothing to shake.
   void ZhenDong(int isLoopNum);

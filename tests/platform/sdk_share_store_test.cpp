@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "engine/automation_ad.hpp"
 #include "framework/Singleton.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "support/GameFixture.hpp"
@@ -16,16 +17,37 @@ namespace {
 
 GameSDKManager& Sdk() { return Singleton<GameSDKManager>::Instance(); }
 
-TEST(SdkShare, AShareNeverCallsBackAndVibrationChangesNothing) {
+// The share sheet's answer reaches the caller once; a success is counted and saved, and with no
+// answer nothing is shared and the caller hears nothing.
+TEST(SdkShare, AShareCallsBackOnlyWithTheSheetsAnswerAndCountsASuccess) {
+  struct Case {
+    std::optional<bool> sheet;
+    std::vector<bool> heard;
+    int shares;
+  };
+  for (const Case& c : {Case{std::nullopt, {}, 0}, Case{true, {true}, 1}, Case{false, {false}, 0}}) {
+    GameWorld g;
+    g.Boot();
+    const std::string before = g.store().GetString("PlayerData.txt");
+    if (c.sheet) engine::automation::NextAdOutcome::Of(g.world).share.Set(*c.sheet);
+    std::vector<bool> heard;
+    Sdk().ShareAppMessage([&](bool ok) { heard.push_back(ok); });
+    Sdk().ShareAppMessage([&](bool ok) { heard.push_back(ok); });  // the answer was used up
+    g.player.Frames(3);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(Sdk().GetshareCount2(), c.shares);
+    EXPECT_FALSE(Sdk().isSharing);
+    if (c.shares == 0) EXPECT_EQ(g.store().GetString("PlayerData.txt"), before);
+    else EXPECT_NE(g.store().GetString("PlayerData.txt").find("\"AllShareAcount\":1,"), std::string::npos);
+  }
+}
+
+TEST(SdkShare, VibrationChangesNothing) {
   GameWorld g;
   g.Boot();
   const std::string before = g.store().GetString("PlayerData.txt");
-  int calls = 0;
-  Sdk().ShareAppMessage([&](bool) { ++calls; });
   Sdk().ZhenDong(-1);
   g.player.Frames(3);
-  EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(Sdk().isSharing);
   EXPECT_EQ(g.store().GetString("PlayerData.txt"), before);
 }
 
