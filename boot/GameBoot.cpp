@@ -41,6 +41,7 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/HttpApi.hpp"
 #include "platform/sdk/KorvaneSdk.hpp"
+#include "platform/sdk/ToastGUI.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace game {
@@ -65,6 +66,7 @@ void RegisterResources(engine::World& world) {
   engine::Resources& res = world.resources();
   // First, so that a panel's own template replaces its minimal one.
   RegisterUiTemplates(res);
+  Korvane::RegisterSdkResources(res);
   RegisterMainHubTemplate(res);
   RegisterPowerPanelTemplate(res);
   RegisterNormalPopPanelTemplate(res);

@@ -2,6 +2,7 @@
 // The plain records of the platform SDK layer: what it passes through its callbacks and reads
 // from or writes to servers as JSON, member by member under the field names.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -382,6 +383,9 @@ struct VideoRankItem {
   std::string userName;
   int rank = 0;
   std::string videoTag;
+  // Opens this video through the facade.
+  void NavigateToVideoView(std::function<void()> success, std::function<void()> fail,
+                           std::function<void()> complete) const;
   template <class V>
   void Visit(V& v) {
     v("videoId", videoId);

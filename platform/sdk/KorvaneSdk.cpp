@@ -13,6 +13,9 @@
 #include "platform/sdk/AppConfig.hpp"
 #include "platform/sdk/ChannelSdks.hpp"
 #include "platform/sdk/LocalHostCloudArchiveServer.hpp"
+#include "platform/sdk/OrvelChannels.hpp"
+#include "platform/sdk/SessionRegistry.hpp"
+#include "platform/sdk/ToastGUI.hpp"
 
 namespace Korvane {
 
@@ -45,6 +48,9 @@ void KorvaneSdk::ResetStatics() {
   OnCloudArchiveSyncEndEvent.Clear();
   KorvaneADListener::ResetStatics();
   CallBackHandler::ResetStatics();
+  SessionItem::ResetStatics();
+  ToastGUI::ResetStatics();
+  OrvelChannels::ResetStatics();
 }
 
 const std::map<AppChannel, SDKBindingItem>& KorvaneSdk::_SdkBindings() {
@@ -566,6 +572,15 @@ void KorvaneSdk::RequestVideoTimeRank(const std::string& tag, Callback<const Vid
 void KorvaneSdk::NavigateToVideoView(const std::string& videoId, Action success, Action fail, Action complete) {
   if (_sdk) _sdk->NavigateToVideoView(videoId, std::move(success), std::move(fail), std::move(complete));
 }
+}  // namespace Korvane
+
+void VideoRankItem::NavigateToVideoView(std::function<void()> success, std::function<void()> fail,
+                                        std::function<void()> complete) const {
+  Korvane::KorvaneSdk::Instance().NavigateToVideoView(videoId, std::move(success), std::move(fail), std::move(complete));
+}
+
+namespace Korvane {
+
 std::vector<std::string> KorvaneSdk::GetAAAndroidBundleFiles() {
   return _sdk ? _sdk->GetAAAndroidBundleFiles() : std::vector<std::string>{};
 }

@@ -1,6 +1,5 @@
 // The layer's own network services, as the channel SDKs and the facade reach them: the HTTP
-// client, the server-time, address and area lookups and the overseas test. The built-in toast
-// only counts here; the headless game has no screen to draw it on.
+// client, the server-time, address and area lookups, the overseas test and the built-in toast.
 #include <fmt/format.h>
 
 #include "engine/log.hpp"
@@ -10,12 +9,11 @@
 #include "platform/sdk/AppConfig.hpp"
 #include "platform/sdk/BaseSdk.hpp"
 #include "platform/sdk/KorvaneSdk.hpp"
+#include "platform/sdk/ToastGUI.hpp"
 
 namespace Korvane {
 
 namespace {
-int toastId = 0;
-
 // Header values may carry tokens: the lines name the keys only.
 std::string HeaderKeys(const Headers& header) {
   std::string keys;
@@ -43,7 +41,7 @@ void BaseSdk::HttpGet(const std::string& url, Callback<const HttpGetSuccessResul
 }
 int BaseSdk::ShowToast(const std::string& text, bool, float duration) {
   KorvaneSdk::Log(fmt::format("[BaseSdk] ShowToast text:{0} duration:{1}", text, duration));
-  return ++toastId;
+  return ToastGUI::Instance().ShowToast(text, duration);
 }
 bool BaseSdk::IsSeaApp() {
   const bool flag = CommonTool::IsSeaApp();
@@ -75,7 +73,7 @@ void KorvaneSdk::HttpGet(const std::string& url, Callback<const HttpGetSuccessRe
   ClientOf(_httpClient).Get(url, std::move(success), std::move(fail), header, timeOut);
 }
 int KorvaneSdk::ShowToast(const std::string& text, bool blocksRaycasts, float duration) {
-  return _sdk ? _sdk->ShowToast(text, blocksRaycasts, duration) : ++toastId;
+  return _sdk ? _sdk->ShowToast(text, blocksRaycasts, duration) : ToastGUI::Instance().ShowToast(text, duration);
 }
 bool KorvaneSdk::IsSeaApp() { return _sdk ? _sdk->IsSeaApp() : CommonTool::IsSeaApp(); }
 void KorvaneSdk::GetNTP(Callback<int64_t> success, Callback<std::string> fail) {
