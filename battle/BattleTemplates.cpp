@@ -21,6 +21,7 @@
 #include "engine/audio.hpp"
 #include "engine/physics2d.hpp"
 #include "engine/resources.hpp"
+#include "framework/TextColor.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
@@ -157,6 +158,11 @@ void BuildHitHpBar(engine::GameObject& root) {
   text.fontSize = 30;
   text.wrap = false;
   text.raycastTarget = false;
+  // The critical numbers' gold gradient, off until a number asks for it.
+  auto& gradient = root.AddComponent<TextColor>();
+  gradient.topColor = {255, 236, 64, 255};
+  gradient.bottomColor = {255, 96, 0, 255};
+  gradient.SetEnabled(false);
 }
 
 void BuildMonsterPic(engine::GameObject& root) {

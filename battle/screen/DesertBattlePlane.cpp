@@ -28,6 +28,7 @@
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/SceneStates.hpp"
+#include "framework/TextColor.hpp"
 #include "framework/Singleton.hpp"
 #include "framework/UIFacade.hpp"
 #include "framework/UIManager.hpp"
@@ -379,10 +380,10 @@ void DesertBattlePlane::QueueHpText(int value, MonsterPic* monster, bool typed, 
         } else if (type == 1) {
           label->color = engine::Color(0.3764706f, 1, 0.33333334f, 1);
         } else if (type != 2) {
-          // The critical look; its colour cycling comes with the text's gradient effect.
           label->fontSize += 10;
         }
       }
+      if (auto* gradient = label->GetComponent<TextColor>()) gradient->SetEnabled(typed && type != 1 && type != 2 && type != 3);
     }
     if (monster) go->transform().SetPosition(monster->transform().position());
     HitHpBarFly* fly = go->GetComponent<HitHpBarFly>();

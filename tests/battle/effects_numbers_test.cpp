@@ -10,6 +10,7 @@
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/ui_graphic.hpp"
+#include "framework/TextColor.hpp"
 #include "framework/GameController.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "support/battle_fixture.hpp"
@@ -150,23 +151,37 @@ TEST_F(Numbers, ABacklogOfMoreThanFortyIsDroppedWithItsObjects) {
   EXPECT_EQ(Shown().size(), 1u);
 }
 
-TEST_F(Numbers, TypedNumbersTakeTheirLook) {
+TEST_F(Numbers, TypedNumbersTakeTheirLookAndOnlyTheOtherKindsTheGradient) {
   struct Case {
     int type;
     engine::Color color;
     int fontSize;
+    bool gradient;
   };
-  const Case cases[] = {{3, {1, 0, 0, 1}, 40},
-                        {2, engine::Color::white(), 30},
-                        {1, {0.3764706f, 1, 0.33333334f, 1}, 30},
-                        {4, engine::Color::white(), 40}};
+  const Case cases[] = {{3, {1, 0, 0, 1}, 40, false},
+                        {2, engine::Color::white(), 30, false},
+                        {1, {0.3764706f, 1, 0.33333334f, 1}, 30, false},
+                        {4, engine::Color::white(), 40, true},
+                        {0, engine::Color::white(), 40, true}};
   for (const Case& c : cases) {
     b.plane->EnqueueHpTextCommend(7, m, c.type);
-    engine::Text* text = b.plane->hitText.back().fly->gameObject().GetComponent<engine::Text>();
+    engine::GameObject& number = b.plane->hitText.back().fly->gameObject();
+    engine::Text* text = number.GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "-7") << c.type;
     EXPECT_EQ(text->color, c.color) << c.type;
     EXPECT_EQ(text->fontSize, c.fontSize) << c.type;
+    TextColor* gradient = number.GetComponent<TextColor>();
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->enabled(), c.gradient) << c.type;
+    // The drawn glyphs once shown: flat in the text's colour, or running from the bottom colour up.
+    number.SetActive(true);
+    std::vector<engine::UIVertex> mesh = text->GetMesh();
+    ASSERT_FALSE(mesh.empty());
+    EXPECT_EQ(mesh.front().color == gradient->bottomColor, c.gradient) << c.type;
   }
+  // An untyped number keeps the plain look.
+  b.plane->EnqueueHpTextCommend(7, m);
+  EXPECT_FALSE(b.plane->hitText.back().fly->gameObject().GetComponent<TextColor>()->enabled());
 }
 
 }  // namespace
