@@ -13,6 +13,8 @@
 #include "board/TowerPieceTemplates.hpp"
 #include "board/VideoPanel.hpp"
 #include "data/DataManager.hpp"
+#include "devtests/CTUtils.hpp"
+#include "devtests/DevTestScenes.hpp"
 #include "engine/audio.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui_camera.hpp"
@@ -36,6 +38,8 @@
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/NormalPopPanel.hpp"
 #include "menus/PowerPanel.hpp"
+#include "menus/SettingPanel.hpp"
+#include "menus/SidePanels.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/CommonTool.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -73,6 +77,8 @@ void RegisterResources(engine::World& world) {
   RegisterNewPlayGuideTemplate(res);
   RegisterMainToBattlePlaneTemplate(res);
   RegisterGameEndPlaneTemplate(res);
+  RegisterSettingPanelTemplate(res);
+  RegisterSidePanelTemplates(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
@@ -163,6 +169,7 @@ void ResetStatics() {
   Korvane::KorvaneSdk::ResetStatics();
   Singleton<TimerManager>::ResetStatics();
   Singleton<ClassObjectManager>::ResetStatics();
+  CTUtils::ResetStatics();
 }
 
 void Boot(engine::World& world) {
@@ -175,6 +182,7 @@ void Boot(engine::World& world) {
   };
   RegisterResources(world);
   RegisterScenes(world);
+  devtests::Register(world);
   world.LoadSceneNow(kStartScene);
 }
 

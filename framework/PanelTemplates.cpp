@@ -73,16 +73,13 @@ struct StandIn {
 const StandIn* FindStandIn(const std::string& name) {
   using P = StandInPanel::Place;
   static const StandIn table[] = {
-      {"CeBianlanGuangGaoPlane", true, P::Keep},    {"CreateShortCutPanel", true, P::Keep},
       {"TowerDetailenInfoPlane", true, P::Keep},    {"DesertBattlePlane", true, P::Keep},
       {"ThreeChancePlane", true, P::Keep},          {"OnlineRewardsPlane", false, P::First},
       {"GameEndPlane", true, P::First},             {"MainToBattlePlane", true, P::Keep, true},
       {"DailyCheckInPlane", true, P::Keep},         {"MainToBagPlane", true, P::Keep, true},
       {"MainToShopPlane", true, P::Keep, true},          {"MainToActivityPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
-      {"BattleTowerDetail", true, P::Keep},         {"SettingPanel", true, P::Keep},
-      {"RankingPlane", true, P::Keep},              {"MoreGamePanel", false, P::Keep},
-      {"ShareFriendsPanel", true, P::Keep},
+      {"BattleTowerDetail", true, P::Keep},         {"MoreGamePanel", false, P::Keep},
   };
   for (const StandIn& s : table)
     if (name == s.name) return &s;
