@@ -12,6 +12,7 @@
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/audio.hpp"
+#include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
 #include "engine/json.hpp"
 #include "engine/store.hpp"
@@ -211,15 +212,19 @@ TEST(SidePanels, AFailedShareTipsAndGrantsNothingAndASuccessfulOnePaysOnce) {
   const std::string panel = "Canvas/ShareFriendsPanel(Clone)";
   ASSERT_TRUE(w.Active(panel));
   EXPECT_TRUE(w.Active(panel + "/Body/RewardPar"));
-  ShareFriendsPanel* share = Hub()->GetPanel<ShareFriendsPanel>("ShareFriendsPanel");
-  share->ShareCallback(false);
+  // The share sheet says the share failed; then nothing answers at all.
+  engine::automation::NextAdOutcome::Of(w.g.world).share.Set(false);
+  ASSERT_TRUE(w.Click(panel + "/Body/ShareBtn"));
+  ASSERT_TRUE(w.Click(panel + "/Body/ShareBtn"));
   EXPECT_TRUE(testing_support::Tipped("分享失败！"));
   EXPECT_TRUE(w.Active(panel));
   EXPECT_EQ(w.player().diamond, diamonds);
   EXPECT_FALSE(w.player().FirstShared);
 
-  share->ShareCallback(true);
-  share->ShareCallback(true);
+  engine::automation::NextAdOutcome::Of(w.g.world).share.Set(true);
+  ASSERT_TRUE(w.Click(panel + "/Body/ShareBtn"));
+  // A late second answer pays nothing more.
+  Hub()->GetPanel<ShareFriendsPanel>("ShareFriendsPanel")->ShareCallback(true);
   EXPECT_FALSE(w.Active(panel));
   EXPECT_EQ(w.player().diamond, diamonds + 100);
   EXPECT_EQ(w.player().freeAdCouponsCount, coupons + 1);
