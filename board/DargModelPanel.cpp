@@ -7,6 +7,7 @@
 
 #include "battle/buffs/BuffManager.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/BattleTowerDetailPlane.hpp"
 #include "board/ItemPool.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZanCunItem.hpp"
@@ -682,7 +683,10 @@ engine::Routine DargModelPanel::CheckSon() {
 
 void DargModelPanel::ShowRefAudie() {
   if (NewPlayerGuideManger* guide = Guide()) guide->HidePlayerGuite();
-  engine::log::Warning("DargModelPanel: no tower detail pop-up to explain the steamed bun");
+  if (BattleTowerDetailPlane* detail = BattleTowerDetailPlane::Registered())
+    detail->ShowBaoZi(this);
+  else
+    engine::log::Error("DargModelPanel: no tower detail pop-up \"BattleTowerDetail\" to explain the steamed bun");
 }
 
 void DargModelPanel::ShowLevelUpGuite() {
@@ -736,7 +740,10 @@ engine::Routine DargModelPanel::CheckSonAndLevel() {
 
 void DargModelPanel::ShowRefAudieWithToBattle() {
   if (NewPlayerGuideManger* guide = Guide()) guide->HidePlayerGuite();
-  engine::log::Warning("DargModelPanel: no tower detail pop-up to explain the dumpling");
+  if (BattleTowerDetailPlane* detail = BattleTowerDetailPlane::Registered())
+    detail->ShowJiaoZi(this);
+  else
+    engine::log::Error("DargModelPanel: no tower detail pop-up \"BattleTowerDetail\" to explain the dumpling");
 }
 
 void DargModelPanel::CreatFiveTower() {

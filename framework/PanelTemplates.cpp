@@ -79,7 +79,7 @@ const StandIn* FindStandIn(const std::string& name) {
       {"DailyCheckInPlane", true, P::Keep},         {"MainToBagPlane", true, P::Keep, true},
       {"MainToShopPlane", true, P::Keep, true},          {"MainToActivityPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
-      {"BattleTowerDetail", true, P::Keep},         {"MoreGamePanel", false, P::Keep},
+      {"MoreGamePanel", false, P::Keep},
   };
   for (const StandIn& s : table)
     if (name == s.name) return &s;
