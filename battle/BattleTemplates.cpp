@@ -16,6 +16,7 @@
 #include "battle/towers/Tower.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
 #include "battle/screen/BattleHudTemplate.hpp"
+#include "battle/screen/BattleMeterTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
@@ -247,6 +248,7 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
   engine::RectOf(tipText).SetSizeDelta({480, 140});
   tipText.AddComponent<engine::Text>().fontSize = 30;
   BuildBattleHud(shake, *root.GetComponent<DesertBattlePlane>());
+  BuildBattleMeterAndBook(shake, *root.GetComponent<DesertBattlePlane>());
 }
 
 void RegisterBattleTemplates(engine::Resources& res) {
@@ -315,4 +317,5 @@ void RegisterBattleTemplates(engine::Resources& res) {
 
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
   RegisterBattleHudResources(res);
+  RegisterBattleMeterResources(res);
 }

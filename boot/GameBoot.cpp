@@ -5,11 +5,13 @@
 #include "battle/screen/GameEndPlane.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "battle/towers/DuckQueueManger.hpp"
+#include "board/BattleTowerDetailPlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "battle/buffs/debuffs/Slows.hpp"
 #include "board/DargModelPanel.hpp"
 #include "board/DragEvent.hpp"
 #include "board/SeatBoardTemplate.hpp"
+#include "board/SynthesisTips.hpp"
 #include "board/TowerPieceTemplates.hpp"
 #include "board/VideoPanel.hpp"
 #include "data/DataManager.hpp"
@@ -89,6 +91,8 @@ void RegisterResources(engine::World& world) {
   RegisterTowerPieceTemplates(res);
   RegisterVideoPanelTemplate(res);
   RegisterDargModelPanelTemplate(res);
+  RegisterBattleTowerDetailTemplate(res);
+  RegisterSynthesisTemplates(res);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "battle/screen/AgainLiving.hpp"
 #include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "board/DargModelPanel.hpp"
+#include "board/SynthesisStrategyManger.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
@@ -105,6 +106,8 @@ void DesertBattlePlane::InitPanel() {
   SetExpImageWidth();
   monsterPar = find("ShakeParent/MonsertPar");
   GetPath();
+  // Before the buff manager, whose set-up enables the recipes.
+  SetSynthesis();
   BuffManager* bm = GetComponent<BuffManager>();
   if (!bm) bm = &gameObject().AddComponent<BuffManager>();
   bm->Init(this);
@@ -126,6 +129,8 @@ void DesertBattlePlane::InitPanel() {
   if (!em) em = &gameObject().AddComponent<EffectManger>();
   em->Init(this);
   effectManger = em;
+  InitTranslate();
+  InitSynthesisButton();
   InitHud();
   speeMaxNum = 2;
   if (engine::Transform* t = find("ShakeParent/ThreeSpeedPlane")) {
@@ -242,6 +247,7 @@ void DesertBattlePlane::ClearFowardMonster() {
   }
   mathGameSpeed = 1;
   if (gameSpeedText) gameSpeedText->text = "X1倍";
+  ClearTranslate();
   isEndLess = false;
 }
 
@@ -600,4 +606,6 @@ void DesertBattlePlane::OnDestroy() {
   nowMonserQueue = -1;
   ClearFowardMonster();
   GameAction::ChancefreeAdCouponsIcon.Clear();
+  if (SynthesisStrategyManger* recipes = synthesisManger.get())
+    GameAction::CreatSynTip.Remove(recipes, &SynthesisStrategyManger::CheacSynId);
 }

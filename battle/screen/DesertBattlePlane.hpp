@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class FinallyPoint;
 class HitHpBarFly;
 class MonsterPic;
 class MonsterQueue;
+class SynthesisStrategyManger;
+struct SynthesisItem;
+class TranslateItem;
+class TranslateManger;
 class UISpineAnimator;
 
 class DesertBattlePlane : public BasePanel {
@@ -120,8 +125,53 @@ class DesertBattlePlane : public BasePanel {
   int againLivingEnters = 0;
   std::vector<int> endPlanePassRounds;
 
+  // The damage meter (paths below "ShakeParent/"): the rows in display order and by tower type.
+  engine::Ref<engine::Transform> translateDataPar;
+  std::vector<engine::Ref<TranslateItem>> translateItems;
+  std::map<int, engine::Ref<TranslateItem>> translateItemDic;
+  bool isRefing = false;
+  // Quality frames (quality q is entry q - 1) and the three bar pictures; set in the template.
+  std::vector<const engine::Sprite*> sprites;
+  std::vector<const engine::Sprite*> barSprites;
+  engine::Ref<engine::Button> translateBut;
+  engine::Ref<engine::Button> closeTransPlane;
+  engine::Ref<engine::GameObject> tranlateGame;
+  engine::Ref<TranslateManger> translateManger;
+
+  // The recipe book.
+  engine::Ref<SynthesisStrategyManger> synthesisManger;
+  engine::Ref<engine::Transform> sysPlanePar;
+  engine::Ref<engine::Transform> lockSynSuccesPar;
+  engine::Ref<engine::Transform> unlockSynSuccesPar;
+  engine::Ref<engine::Button> openSynPlane;
+  engine::Ref<engine::Transform> TujianEffect;
+
   void InitPanel() override;
   void EnterPanel() override;
+
+  // Damage meter.
+  void ShowTranslate(const std::string& iconName, int quality, int type);
+  void ChaneValue(int type, int64_t hitValue);
+  static int SortByValue(const TranslateItem& x, const TranslateItem& y);
+  const engine::Sprite* GetSprite(int quality) const;
+  const engine::Sprite* GetBarSprite(int index) const;
+  void OpneTranlatePar();
+  void CloseTranlatePar();
+  // Finds the window and its buttons, adds or clears the meter.
+  void InitTranslate();
+  // Forgets the rows (their objects go too) and the totals.
+  void ClearTranslate();
+
+  // Recipe book.
+  void SetSynthesis();
+  void ShowSynDate();
+  void SetGoData(engine::GameObject* go, const SynthesisItem& synthesisItem, bool unLock);
+  void ShowHigtlightWithSynButton();
+  void ShowSynPlane();
+  void OpenSynPlane();
+  void SendOpenHyBridData();
+  // Subscribes the recipe button's highlight and binds the open button.
+  void InitSynthesisButton();
 
   void GetPath();
   void GetLevlelItem(int playerChaneLevelIndex);
@@ -210,6 +260,8 @@ class DesertBattlePlane : public BasePanel {
 
  private:
   engine::Routine WaitTwoMin();
+  engine::Routine ShowIdex(engine::GameObject* go, bool isNeedFalse);
+  void SortTranslate();
   std::shared_ptr<MonsterQueue> MakeWave(int sweepId, float hpRate);
   bool ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates);
   void QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text);

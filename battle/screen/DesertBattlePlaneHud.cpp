@@ -5,6 +5,7 @@
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "battle/screen/DesertBattlePlaneFind.hpp"
 #include "board/DargModelPanel.hpp"
 #include "data/DataManager.hpp"
 #include "engine/input.hpp"
@@ -36,18 +37,6 @@ int NowLevel() { return GameManager::Instance ? GameManager::Instance->nowLevel 
 
 bool Building() { return GameController::Instance && GameController::Instance->isBuilding; }
 
-template <class T>
-engine::Ref<T> FindOn(engine::Transform& root, const std::string& path) {
-  engine::Transform* t = root.Find(path);
-  if (!t) {
-    engine::log::Error("DesertBattlePlane: the battle screen has no \"{}\"", path);
-    return nullptr;
-  }
-  if constexpr (std::is_same_v<T, engine::GameObject>)
-    return &t->gameObject();
-  else
-    return t->gameObject().GetComponent<T>();
-}
 
 }  // namespace
 

@@ -118,7 +118,14 @@ struct PieceWorld : testing_support::BuildPhaseWorld {
   int made = 0;
 
   PieceWorld() : BuildPhaseWorld(kTrayAt, kSlotAt) {
-    recipes = &world.CreateObject("Recipes").AddComponent<SynthesisStrategyManger>();
+    recipes = SynthesisStrategyManger::instance.get();
+    Enable({});
+  }
+  // Exactly the recipes of these hybrids are enabled.
+  void Enable(const std::set<int>& hybrids) {
+    recipes->Clear();
+    for (const auto& [hybrid, recipe] : recipes->hyBird)
+      if (hybrids.contains(hybrid)) recipes->lockSynthesis(recipe);
   }
 
   ZoneItem& Cell(Pos p) const { return *pool->GridPointToZoneItem.at(p); }
@@ -430,7 +437,7 @@ TEST(TowerPieces, TheMergeResultIsTheSharedNextLevelOrAnEnabledHybridInEitherOrd
       {"an ingredient with itself", LocalRow(1074, 0), LocalRow(1074, 0), {2001}, 0},
   };
   for (const Case& c : cases) {
-    w.recipes->enabledHybrids = c.enabled;
+    w.Enable(c.enabled);
     EXPECT_EQ(TowersItem::JudgeHeCheng(&c.target, &c.dragged), c.result) << c.name;
   }
   EXPECT_EQ(TowersItem::JudgeHeCheng(nullptr, &cases[0].dragged), 0) << "a piece without a row merges with nothing";
@@ -496,7 +503,7 @@ TEST(TowerPieces, AHybridMergesInEitherOrderWhileItsRecipeIsOnAndANewShapeSendsA
   for (const Case& c : {Case{"corn onto candied haws", 1074, 1054, true}, Case{"candied haws onto corn", 1054, 1074, true},
                         Case{"recipe off", 1074, 1054, false}}) {
     PieceWorld w;
-    if (c.enabled) w.recipes->enabledHybrids = {2001};
+    if (c.enabled) w.Enable({2001});
     TowersItem& target = w.BoardPiece(c.target, {2, -3});
     TowersItem& dragged = w.TrayPiece(c.dragged);
     engine::Ref<TowersItem> draggedRef(&dragged);
@@ -528,7 +535,7 @@ TEST(TowerPieces, AwayFromTheCellsAPieceMergesWithTheNearestTrayPieceWithin250Wh
   };
   for (const Case& c : {Case{200, true}, Case{260, false}}) {
     PieceWorld w;
-    w.recipes->enabledHybrids = {2001};
+    w.Enable({2001});
     TowersItem& target = w.TrayPiece(1054, kTrayAt);
     TowersItem& dragged = w.TrayPiece(1074, kTrayAt + Vec3{-400, 0, 0});
     const std::string draggedName = dragged.gameObject().name();
@@ -605,7 +612,7 @@ TEST(TowerPieces, ATappedBadgeMergesThePartnersOntoThePieceWithTheHybridsShape) 
   for (const Case& c : {Case{"kept in the tray", 1054, 1074, true, false}, Case{"kept on the board", 1074, 1054, false, true},
                         Case{"the caller is tested first", 1074, 1054, true, true}}) {
     PieceWorld w;
-    w.recipes->enabledHybrids = {2001};
+    w.Enable({2001});
     TowersItem& onBoard = w.BoardPiece(c.boardRow, {2, -3});
     TowersItem& inTray = w.TrayPiece(c.trayRow);
     TowersItem& caller = c.callerOnBoard ? onBoard : inTray;
@@ -655,7 +662,7 @@ TEST(TowerPieces, ABadgeMergeWithoutPartnerRecipeOrAPieceOfTheHybridsShapeChange
                              "hybrid 2001"}}) {
     PieceWorld w;
     if (c.fourCells) DataManager::Instance()->battleTowersExcelData.Init(fourCellHybrid);
-    if (c.recipe) w.recipes->enabledHybrids = {2001};
+    if (c.recipe) w.Enable({2001});
     TowersItem& onBoard = w.BoardPiece(1054, {2, -3});
     TowersItem& inTray = w.TrayPiece(1074);
     engine::Ref<GameObject> towers[] = {onBoard.tower, inTray.tower};
