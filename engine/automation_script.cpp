@@ -11,6 +11,7 @@
 
 #include "engine/automation.hpp"
 #include "engine/automation_ad.hpp"
+#include "engine/store.hpp"
 #include "engine/input.hpp"
 
 namespace engine::automation {
@@ -57,6 +58,7 @@ const char* kUsage[][2] = {
     {"seed", "seed N"},
     {"clock", "clock YYYY-MM-DD HH:MM:SS"},
     {"advance", "advance SECONDS"},
+    {"store", "store KEY TEXT (the rest of the line)"},
     {"ad", "ad watched|closed|unavailable, ad inters shown|unavailable|broken, ad init|login|share ok|fail"},
     {"frames", "frames N"},
     {"seconds", "seconds S"},
@@ -70,6 +72,8 @@ const char* kUsage[][2] = {
     {"tree", "tree [PATH]"},
     {"records", "records"},
     {"expect", "expect PATH FIELD VALUE"},
+    {"on", "on PATH active click TARGET"},
+    {"off", "off PATH"},
 };
 
 const char* UsageOf(std::string_view command) {
@@ -94,6 +98,35 @@ bool ScriptRunner::EnsureStarted() {
   std::string why;
   if (!host_.Start(why)) return Fail("the game did not start: " + why);
   return true;
+}
+
+void ScriptRunner::Frame() {
+  player_.Frame();
+  ApplyRules();
+}
+
+void ScriptRunner::Frames(int n) {
+  for (int i = 0; i < n; ++i) Frame();
+}
+
+void ScriptRunner::ApplyRules() {
+  World& world = player_.world();
+  for (Rule& r : rules_) {
+    GameObject* watched = FindPath(world, r.path).object;
+    const bool up = watched && watched->activeInHierarchy();
+    if (!up) {
+      r.armed = true;
+      continue;
+    }
+    if (!r.armed || pressed_) continue;
+    // Not yet clickable (still opening, covered by its own fade): try again next frame.
+    GameObject* target = FindPath(world, r.target).object;
+    if (!target) continue;
+    std::optional<Vec2> at = ScreenPointOf(*target, nullptr);
+    if (!at || !CheckPress(world, *target, *at, true).empty()) continue;
+    Input::Of(world).Click(*at);
+    r.armed = false;
+  }
 }
 
 bool ScriptRunner::Finish() {
@@ -209,6 +242,16 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     }
     return true;
   }
+  if (cmd == "store") {
+    if (args.size() < 3) return bad();
+    // Only what an earlier run could have left: once started, the game owns its store.
+    if (started_) return Fail("store comes before the game starts");
+    // TEXT is the rest of the line, spaces and quotes included (a record's JSON), unless it is
+    // one quoted word.
+    const bool quoted = args.size() == 3 && args[2].quoted;
+    world.store().SetString(args[1].text, quoted ? args[2].text : std::string(TrimView(line.substr(args[2].begin))));
+    return true;
+  }
   if (cmd == "ad") {
     NextAdOutcome& next = NextAdOutcome::Of(world);
     if (count(1, 1)) {
@@ -251,7 +294,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!n || *n < 0) return bad();
     if (*n > kMaxScriptFrames) return TooMany();
     if (!EnsureStarted()) return false;
-    player_.Frames(*n);
+    Frames(*n);
     return true;
   }
   if (cmd == "seconds") {
@@ -260,7 +303,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!s || *s < 0) return bad();
     if (*s > kMaxScriptSeconds) return TooMany();
     if (!EnsureStarted()) return false;
-    player_.Seconds(*s);
+    Frames(int(*s / double(player_.dt()) + 0.5));
     return true;
   }
   if (cmd == "until") {
@@ -283,7 +326,8 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
       if (!go) return false;
       return go->activeInHierarchy() == (state == "active");
     };
-    if (player_.RunUntil(holds, max)) return true;
+    for (int i = 0; i < max && !holds(); ++i) Frame();
+    if (holds()) return true;
     GameObject* go = FindPath(world, path).object;
     std::string now = !go ? "it does not exist" : go->activeInHierarchy() ? "it is active" : "it is inactive";
     return Fail(fmt::format("\"{}\" was not {} within {} frames ({})", path, state, max, now));
@@ -301,7 +345,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
       pressed_ = true;
       pointer_ = *at;
     }
-    player_.Frame();
+    Frame();
     return true;
   }
   if (cmd == "release") {
@@ -312,7 +356,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!at) return false;
     input.PointerUp(*at);
     pressed_ = false;
-    player_.Frame();
+    Frame();
     return true;
   }
   if (cmd == "drag") {
@@ -331,14 +375,14 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     auto to = PointFor(args[2].text, "drag to", false, false);
     if (!to) return false;
     input.PointerDown(*from);
-    player_.Frame();
+    Frame();
     for (int s = 1; s <= steps; ++s) {
       float t = float(s) / float(steps);
       input.PointerMove(*from + (*to - *from) * t);
-      player_.Frame();
+      Frame();
     }
     input.PointerUp(*to);
-    player_.Frame();
+    Frame();
     return true;
   }
   if (cmd == "key") {
@@ -348,7 +392,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!EnsureStarted()) return false;
     input.PressKey(*key);
     input.ReleaseKey(*key);
-    player_.Frame();
+    Frame();
     return true;
   }
   if (cmd == "dump") {
@@ -374,6 +418,19 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!EnsureStarted()) return false;
     for (const auto& [key, text] : host_.Records()) out_ << key << " " << (text ? *text : "(none)") << "\n";
     out_.flush();
+    return true;
+  }
+  if (cmd == "on") {
+    if (!count(4, 4) || args[2].text != "active" || args[3].text != "click") return bad();
+    if (!EnsureStarted()) return false;
+    std::erase_if(rules_, [&](const Rule& r) { return r.path == args[1].text; });
+    rules_.push_back({args[1].text, args[4].text});
+    return true;
+  }
+  if (cmd == "off") {
+    if (!count(1, 1)) return bad();
+    if (std::erase_if(rules_, [&](const Rule& r) { return r.path == args[1].text; }) == 0)
+      return Fail(fmt::format("no rule watches \"{}\"", args[1].text));
     return true;
   }
   // expect

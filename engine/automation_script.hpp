@@ -6,6 +6,7 @@
 //   seed N                          reseed the world's random source
 //   clock YYYY-MM-DD HH:MM:SS       set the device clock (local time)
 //   advance SECONDS                 move the device clock on (no frames run)
+//   store KEY TEXT                  a stored setting as an earlier run left it
 //   ad watched|closed|unavailable   what the next rewarded video does
 //   ad inters shown|unavailable|broken   what the next interstitial does
 //   ad init|login|share ok|fail     whether the next initialisation, login or share succeeds
@@ -16,8 +17,11 @@
 //   key NAME                        press and release a key
 //   dump PATH | tree [PATH] | records
 //   expect PATH FIELD VALUE         a field of the dump, VALUE the rest of the line
+//   on PATH active click TARGET     from now on, each time PATH turns active, click TARGET once
+//                                   (as soon as it takes the click); off PATH ends the rule
 //
-// The first four may come before the game starts; any other command starts it first. Pointer
+// The first five may come before the game starts (store only then); any other command starts
+// it first. Pointer
 // commands go through the real input and hit test, so an inactive, covered or off-screen
 // target, or one that takes no click, stops the script instead of being clicked. A screen point
 // "X,Y" (pixels from the lower-left corner) may stand for any pointer target; it is pressed
@@ -67,6 +71,18 @@ class ScriptRunner {
   bool Run(const std::vector<Token>& args, std::string_view line);
   GameObject* Resolve(const std::string& path);
   std::optional<Vec2> PointFor(const std::string& pathOrPoint, std::string_view verb, bool press, bool needClick);
+  // One frame, then the standing rules.
+  void Frame();
+  void Frames(int n);
+  void ApplyRules();
+
+  // "on PATH active click TARGET": each time PATH turns active, TARGET is clicked once, as soon
+  // as it can be.
+  struct Rule {
+    std::string path;
+    std::string target;
+    bool armed = true;
+  };
 
   Player& player_;
   ScriptHost& host_;
@@ -75,6 +91,7 @@ class ScriptRunner {
   bool started_ = false;
   bool pressed_ = false;
   Vec2 pointer_;
+  std::vector<Rule> rules_;
 };
 
 // The most one script line may ask for; a line asking for more is refused, never cut short.

@@ -20,6 +20,7 @@
 #include "engine/automation_script.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "engine/store.hpp"
 #include "engine/ui_controls.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -326,12 +327,19 @@ TEST(ScriptTiming, UntilRunsExactlyTheFramesItTakesAndFindsInactiveObjects) {
 TEST(ScriptTiming, SettingsBeforeTheRunDoNotStartTheGame) {
   ScriptWorld s;
   ScriptRunner runner(s.player, s.host, std::cout);
-  for (const char* line : {"seed 3", "clock 2026-01-02 10:00:00", "advance 5", "ad watched"}) {
+  for (const char* line : {"seed 3", "clock 2026-01-02 10:00:00", "advance 5", "ad watched",
+                           R"(store A.txt {"coin":9, "t":"a b"})", R"(store "B key" "two words")"}) {
     ASSERT_TRUE(runner.RunLine(line)) << runner.error();
     EXPECT_EQ(s.host.starts, 0) << line;
   }
+  EXPECT_EQ(s.world.store().GetString("A.txt"), R"({"coin":9, "t":"a b"})");
+  EXPECT_EQ(s.world.store().GetString("B key"), "two words");
   ASSERT_TRUE(runner.RunLine("frames 1")) << runner.error();
   EXPECT_EQ(s.host.starts, 1);
+  // Once started, the game owns its store.
+  EXPECT_FALSE(runner.RunLine("store A.txt {}"));
+  EXPECT_EQ(runner.error(), "store comes before the game starts");
+  EXPECT_EQ(s.world.store().GetString("A.txt"), R"({"coin":9, "t":"a b"})");
   ASSERT_TRUE(runner.Finish());
   EXPECT_EQ(s.host.starts, 1);
 }
@@ -358,6 +366,34 @@ TEST(ScriptDevice, SeedReseedsTheWorldsRandomSourceAndAdOutcomeIsUsedUpByOneVide
   NextAdOutcome& ad = NextAdOutcome::Of(s.world);
   EXPECT_EQ(ad.Take(), AdOutcome::Closed);
   EXPECT_EQ(ad.Take(), std::nullopt);
+}
+
+// A standing rule clicks its target once per opening of the watched object, whenever frames run.
+TEST(ScriptRules, ARuleClicksOncePerOpeningAndStopsWhenTurnedOff) {
+  ScriptWorld s;
+  ScriptRunner runner(s.player, s.host, std::cout);
+  GameObject& shut = *FindPath(s.world, "Canvas/Panel/Shut").object;
+  int clicks = 0;
+  FindPath(s.world, "Canvas/Panel/Shut/Inner").object->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  ASSERT_TRUE(runner.RunLine("on Canvas/Panel/Shut active click Canvas/Panel/Shut/Inner")) << runner.error();
+  ASSERT_TRUE(runner.RunLine("frames 3"));
+  EXPECT_EQ(clicks, 0);
+  shut.SetActive(true);
+  ASSERT_TRUE(runner.RunLine("frames 5"));
+  EXPECT_EQ(clicks, 1);  // still open: no second click
+  shut.SetActive(false);
+  ASSERT_TRUE(runner.RunLine("frames 1"));
+  shut.SetActive(true);
+  EXPECT_FALSE(runner.RunLine("until Canvas/Panel/Hidden active 4"));
+  EXPECT_EQ(clicks, 2);  // the frames of a failed until ran the rule too
+  ASSERT_TRUE(runner.RunLine("off Canvas/Panel/Shut"));
+  shut.SetActive(false);
+  ASSERT_TRUE(runner.RunLine("frames 1"));
+  shut.SetActive(true);
+  ASSERT_TRUE(runner.RunLine("frames 3"));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(runner.RunLine("off Canvas/Panel/Shut"));
+  EXPECT_FALSE(runner.RunLine("on Canvas/Panel/Shut inactive click Canvas/Panel/Play"));
 }
 
 TEST(ScriptDevice, KeyPressesAndReleasesTheNamedKeyInOneFrame) {
