@@ -29,6 +29,7 @@
 #include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/GameTrace.hpp"
+#include "framework/LegacyPanels.hpp"
 #include "framework/PanelTemplates.hpp"
 #include "framework/RedPointSystem.hpp"
 #include "framework/Singleton.hpp"
@@ -81,6 +82,7 @@ void RegisterResources(engine::World& world) {
   RegisterGameEndPlaneTemplate(res);
   RegisterSettingPanelTemplate(res);
   RegisterSidePanelTemplates(res);
+  RegisterLegacyPanelTemplates(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);

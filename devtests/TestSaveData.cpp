@@ -42,7 +42,12 @@ void TestSaveData::ClickRead() {
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string raw = ss.str();
-  std::optional<TestData> data = engine::json::FromJson<TestData>(raw);
+  std::optional<TestData> data;
+  try {
+    data = engine::json::FromJson<TestData>(raw);
+  } catch (const engine::json::JsonError& e) {
+    engine::log::Error("TestSaveData: {}", e.what());
+  }
   if (!data) {
     engine::log::Error("TestSaveData: {} is not a saved test record", path.string());
     return;

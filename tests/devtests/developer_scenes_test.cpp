@@ -233,6 +233,12 @@ TEST(SaveTest, SavesUnderTheDataFolderAndReadsBackShowingTheTextAndLoggingEachEn
   for (const char* line : {"哈哈哈哈--oooo", "11111--22222", "33333--22222", "nidahidfhai", "999999"})
     EXPECT_TRUE(cap.Contains(engine::log::Level::Error, line)) << line;
 
+  // A damaged file is reported, and the text keeps what it showed.
+  std::ofstream(file) << "{\"testDic\": [";
+  test.ClickRead();
+  EXPECT_EQ(test.text->text, saved);
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "is not a saved test record"));
+
   // Without a data folder nothing is written anywhere.
   engine::World bare;
   engine::GameObject& other = bare.CreateObject("SaveTest");
