@@ -517,6 +517,24 @@ TEST(ScriptApp, StandardInputScriptsKeepStandardOutputForTheirOwnLines) {
   EXPECT_NE(r.err.find("PlayerData.txt created"), std::string::npos) << "the trace goes to standard error";
 }
 
+TEST(ScriptApp, TheDeveloperSaveTestOpensOnItsKeyOnlyWithTheDeveloperSwitchAndReadsBackWhatItWrote) {
+  const std::string script =
+      "until Canvas/MainPlaneCopyWithQuillaroPlane(Clone) active\n"
+      "key Alpha7\n"
+      "until SaveTestCanvas/save exists 10\n"
+      "frames 2\n"
+      "click SaveTestCanvas/save\n"
+      "click SaveTestCanvas/read\n"
+      "expect SaveTestCanvas/text/Text text "
+      "{\"testDic\":{\"11111\":\"22222\",\"33333\":\"22222\",\"哈哈哈哈\":\"oooo\"},"
+      "\"testList\":[\"nidahidfhai\",\"999999\"]}\n";
+  Outcome on = Bunfort("--developer script -", script);
+  EXPECT_EQ(on.status, 0) << on.err;
+  Outcome off = Bunfort("script -", script);
+  EXPECT_EQ(off.status, 1);
+  EXPECT_NE(off.err.find("<stdin>:3: until SaveTestCanvas/save exists"), std::string::npos) << off.err;
+}
+
 TEST(ScriptApp, AClickOnTheHiddenBattleScreenStopsWithStatusOneNamingTheLineAndRunsNothingAfter) {
   Outcome r = Bunfort("script -",
                       "until Canvas/MainPlaneCopyWithQuillaroPlane(Clone) active\n"
