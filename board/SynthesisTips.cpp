@@ -213,7 +213,7 @@ void BuildSysDeilInfoPlane(engine::GameObject& root) {
   Picture(card, {1, 1, 1, 1});
   plane.par = &Child(card, "par", {500, 500}, {0, 350}).transform();
   plane.nameText = &Label(Child(card, "nameText", {800, 100}, {0, 700}), "", 56);
-  engine::GameObject& skill = Child(card, "ImageSkill", {800, 300}, {0, -100});
+  engine::GameObject& skill = Child(root, "ImageSkill", {800, 300}, {0, -100});
   Picture(Child(skill, "Image", {600, 200}, {0, 0}), {1, 1, 1, 1});
   plane.skillText = &Label(Child(card, "skillText", {900, 300}, {0, -450}), "", 40);
   engine::GameObject& closeButton = Child(card, "close", {120, 120}, {440, 640});

@@ -173,7 +173,11 @@ void DesertBattlePlane::ShowSynDate() {
   DestroyChildren(lockSynSuccesPar.get());
   DestroyChildren(unlockSynSuccesPar.get());
   auto fill = [&](const std::vector<int>& ids, engine::Transform* parent, bool unLock) {
+    std::vector<int> shown;
     for (int id : ids) {
+      // A recipe that two owned cards carry is listed once.
+      if (std::find(shown.begin(), shown.end(), id) != shown.end()) continue;
+      shown.push_back(id);
       const SynthesisItem* item = recipes->Recipe(id);
       engine::GameObject* row = item ? MakeGame("TrategyItem", parent) : nullptr;
       if (row) SetGoData(row, *item, unLock);

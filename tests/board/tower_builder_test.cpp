@@ -125,4 +125,34 @@ TEST(TowerBuilderTest, TheUpBuffMarkerIsMadeOnceAndGoesWhenADragEnds) {
   EXPECT_FALSE(t->upbuff);
 }
 
+TEST(TowerBuilderTest, TheBuildersOwnMergeAndClearWorkThoughTheGameMergesThroughItsPieces) {
+  BattleWorld b;
+  b.OpenBattle(1, {1011});
+  TowerPersonalProperty* one = b.BuildTower(1011, {0, 0});
+  TowerPersonalProperty* two = b.BuildTower(1011, {100, 0});
+  engine::GameObject* merged = nullptr;
+  bool answered = false;
+  Builder().UpProductLevel(&one->gameObject(), &two->gameObject(), b.board ? &b.board->transform() : nullptr,
+                           [&](engine::GameObject* go) {
+                             answered = true;
+                             merged = go;
+                           });
+  b.player.Frame();
+  ASSERT_TRUE(answered);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetComponent<TowerPersonalProperty>()->battleTowersExcelItem->id, 1012);
+  EXPECT_EQ(Builder().allTower.size(), 1u) << "both sources went";
+
+  TowerPersonalProperty* other = b.BuildTower(1031, {0, 0});
+  Builder().UpProductLevel(merged, &other->gameObject(), nullptr,
+                           [&](engine::GameObject* go) { merged = go; });
+  EXPECT_EQ(merged, nullptr) << "two towers that merge into nothing";
+  EXPECT_EQ(Builder().allTower.size(), 2u);
+
+  Builder().DestoryAllProduct();
+  b.player.Frame();
+  EXPECT_TRUE(Builder().allTower.empty());
+  EXPECT_EQ(b.world.FindObjectsOfType<Tower>().size(), 0u);
+}
+
 }  // namespace
