@@ -41,9 +41,11 @@
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/NormalPopPanel.hpp"
 #include "menus/PowerPanel.hpp"
+#include "menus/MainToBagPlane.hpp"
 #include "menus/SettingPanel.hpp"
 #include "menus/SidePanels.hpp"
 #include "menus/TongZhiPlane.hpp"
+#include "menus/TowerDetailenInfoPlane.hpp"
 #include "platform/CommonTool.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/HttpApi.hpp"
@@ -79,6 +81,8 @@ void RegisterResources(engine::World& world) {
   RegisterNormalPopPanelTemplate(res);
   RegisterNewPlayGuideTemplate(res);
   RegisterMainToBattlePlaneTemplate(res);
+  RegisterMainToBagPlaneTemplate(res);
+  RegisterTowerDetailenInfoPlaneTemplate(res);
   RegisterGameEndPlaneTemplate(res);
   RegisterSettingPanelTemplate(res);
   RegisterSidePanelTemplates(res);

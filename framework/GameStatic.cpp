@@ -118,6 +118,8 @@ void GameStatic::TestSaveTowersData() {
     bag.unLockTower = std::vector<int>{};
     for (const auto& [id, row] : dm->towersData.itemDic)
       if (IsChapterTower(*row) && row->unlockValue > player.levelState) bag.unLockTower->push_back(id);
+  } else if (!dm->WasLoadedFromStore("BagData") && dm->WasLoadedFromStore("PlayerData")) {
+    RebuildBagFromProgress();
   }
   SetLevelPassAction();
   // Empty day stamps read as yesterday, so the first start of a save counts as a new day.
@@ -126,6 +128,29 @@ void GameStatic::TestSaveTowersData() {
                                              &player.specialRefTime, &dm->endLessDate.time, &player.refSaoDangTime}) {
     if (!*stamp || (*stamp)->empty()) *stamp = yesterday;
   }
+}
+
+void GameStatic::RebuildBagFromProgress() {
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  const int cleared = dm->playerData.levelState;
+  BagData& bag = dm->bagData;
+  engine::log::Warning(
+      "the bag record was unreadable or missing next to a readable player record: the line-up, bench and locked "
+      "towers are rebuilt from the {} levels cleared; tower levels and fragments start again",
+      cleared);
+  bag.Init();
+  bag.lockNum = cleared >= 4 ? 8 : cleared >= 3 ? 7 : 6;
+  std::vector<int> ids = GetItem();
+  ids.pop_back();  // the fixed tower, placed after the deployed ones
+  std::vector<int>& lineUp = *bag.BattleTowerItems_id;
+  lineUp.assign(kLineUpSlots, 0);
+  const size_t deployed = std::min(ids.size(), size_t(bag.lockNum));
+  std::copy(ids.begin(), ids.begin() + std::ptrdiff_t(deployed), lineUp.begin());
+  lineUp[deployed] = kFixedLineUpTower;
+  bag.UnBattleTowers->assign(ids.begin() + std::ptrdiff_t(deployed), ids.end());
+  for (const auto& [id, row] : dm->towersData.itemDic)
+    if (IsChapterTower(*row) && row->unlockValue > cleared) bag.unLockTower->push_back(id);
 }
 
 std::vector<int> GameStatic::GetItem() {

@@ -91,6 +91,9 @@ class GameStatic {
   static void SetLevelDate();
   static void SetShopData();
   static void SetLevelPassAction();
+  // A bag that could not be read next to a readable player record: the line-up, the bench and
+  // the locked towers are made again from the levels cleared.
+  static void RebuildBagFromProgress();
   // Handler of GameAction::LevelPasslockTower: obj is the level just cleared for the first time.
   static void LevelPassLockTower(int obj);
 

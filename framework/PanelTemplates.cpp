@@ -73,10 +73,10 @@ struct StandIn {
 const StandIn* FindStandIn(const std::string& name) {
   using P = StandInPanel::Place;
   static const StandIn table[] = {
-      {"TowerDetailenInfoPlane", true, P::Keep},    {"DesertBattlePlane", true, P::Keep},
+      {"DesertBattlePlane", true, P::Keep},
       {"ThreeChancePlane", true, P::Keep},          {"OnlineRewardsPlane", false, P::First},
       {"GameEndPlane", true, P::First},             {"MainToBattlePlane", true, P::Keep, true},
-      {"DailyCheckInPlane", true, P::Keep},         {"MainToBagPlane", true, P::Keep, true},
+      {"DailyCheckInPlane", true, P::Keep},
       {"MainToShopPlane", true, P::Keep, true},          {"MainToActivityPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
       {"MoreGamePanel", false, P::Keep},

@@ -107,9 +107,9 @@ void BuildMainHub(GameObject& root) {
     }
   }
 
-  // Where the guide points: the unlock notices, the bag tab and the steps after it.
+  // Where the guide points: the bag tab, the bag's first line-up card, the detail's upgrade button.
   const std::pair<const char*, Vec2> anchors[] = {
-      {"guitePos", {-160, -1268}}, {"guitePos1", {0, 300}}, {"guitePos2", {0, -200}},
+      {"guitePos", {-160, -1138}}, {"guitePos1", {-420, 830}}, {"guitePos2", {260, -960}},
       {"guitePos7", {-480, -1268}}, {"guitePos8", {480, -1268}}};
   for (const auto& [name, pos] : anchors) Child(root, name, {100, 100}, pos);
 }

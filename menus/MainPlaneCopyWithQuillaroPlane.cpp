@@ -19,6 +19,7 @@
 #include "framework/RedPointSystem.hpp"
 #include "framework/TimerManager.hpp"
 #include "framework/UIFacade.hpp"
+#include "menus/MainToBagPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -105,7 +106,8 @@ void MainPlaneCopyWithQuillaroPlane::UpdatePanel() {
     text_freeAdCoupons->text = t;
     GameAction::ChancefreeAdCouponsIcon.Raise(p.freeAdCouponsCount);
   }
-  // The bag tab rebuilds its line-up icons here once the bag tab exists.
+  if (auto* bag = mUIFacade ? mUIFacade->GetPanel<MainToBagPlane>("MainToBagPlane") : nullptr)
+    bag->CreatTowerIconInBattlePar();
   dm->SaveData(true);
 }
 

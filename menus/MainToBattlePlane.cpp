@@ -146,6 +146,7 @@ void MainToBattlePlane::InitPanel() {
     if (engine::Transform* popup = boxGiftpar->parent())
       if (engine::GameObject* canvas = engine::World::Current().Find("Canvas")) popup->SetParent(&canvas->transform(), true);
 
+  if (TongZhiPlane* notices = tongZhiPlane.get()) notices->Init();
   // The sweep panel and the continue prompt are set up here once they are built.
 
   if (!GameStatic::isShowingContiue) {
@@ -427,15 +428,34 @@ void MainToBattlePlane::ShowUnlockGood() {
   if (frame) frame->gameObject().SetActive(true);
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
-  for (const LevelUnLockItem& item : entry->second) {
+  const int count = int(entry->second.size());
+  for (int i = 0; i < count; ++i) {
     engine::GameObject* cell = gm->GetGameObjectResource(FactoryType::GameFactory, "UIPrefabs/LevelItem", par);
     if (!cell) continue;
-    if (engine::Transform* icon = cell->transform().Find("Icon"))
-      if (auto* image = icon->gameObject().GetComponent<engine::Image>())
-        image->sprite = gm->GetSprite("NewPlanePicture/" + item.iconPath);
-    if (engine::Transform* name = cell->transform().Find("Name"))
-      if (auto* text = name->gameObject().GetComponent<engine::Text>()) text->text = item.name;
+    LevelItem* item = cell->GetComponent<LevelItem>();
+    if (!item) item = &cell->AddComponent<LevelItem>();
+    item->Init(entry->second[size_t(i)], count, i);
   }
+}
+
+float LevelItem::CellX(float space, int count, int i) {
+  if (count % 2 == 1) return space * float(i - count / 2);
+  return space * (float(i) + 1 - (float(count) * 0.5f + 0.5f));
+}
+
+void LevelItem::Init(const LevelUnLockItem& levelUnLockItem, int count, int i) {
+  engine::Transform& self = transform();
+  if (engine::Transform* t = self.Find("Image")) icon = t->gameObject().GetComponent<engine::Image>();
+  if (engine::Transform* t = self.Find("des")) des = t->gameObject().GetComponent<engine::Text>();
+  if (icon) {
+    GameManager* gm = GameManager::Instance;
+    icon->sprite = gm ? gm->GetSprite("NewPlanePicture/" + levelUnLockItem.icon) : nullptr;
+    // The sweep's picture is drawn larger than the others.
+    const bool sweep = levelUnLockItem.icon == "JuanChance/扫荡-animation_1";
+    icon->transform().SetLocalScale(sweep ? engine::Vec3{0.35f, 0.35f, 0.35f} : engine::Vec3{0.2f, 0.2f, 0});
+  }
+  if (des) des->text = levelUnLockItem.name;
+  if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({CellX(space, count, i), -44});
 }
 
 void MainToBattlePlane::ShowYuLanGift(int gold, int dimid, int green, int bule, int pur, engine::RectTransform* rect) {

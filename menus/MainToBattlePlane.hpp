@@ -21,8 +21,21 @@ class Resources;
 
 // One thing that clearing a level unlocks: its icon under "NewPlanePicture/" and its name.
 struct LevelUnLockItem {
-  std::string iconPath;
+  std::string icon;
   std::string name;
+};
+
+// One cell of the unlock preview, centred in its row with the others.
+class LevelItem : public engine::Component {
+ public:
+  engine::Ref<engine::Image> icon;
+  engine::Ref<engine::Text> des;
+  float space = 200;
+
+  // Draws cell i of count cells.
+  void Init(const LevelUnLockItem& levelUnLockItem, int count, int i);
+  // Where cell i of count cells stands along the row.
+  static float CellX(float space, int count, int i);
 };
 
 class MainToBattlePlane : public BasePanel {

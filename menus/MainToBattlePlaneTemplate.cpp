@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr const char* kNoticeTitle = "Pictures/NewPlanePicture/TongZhi/title_{0}";
+
 using engine::GameObject;
 using engine::Vec2;
 using menu_templates::Child;
@@ -100,8 +102,6 @@ void BuildMainToBattlePlane(GameObject& root) {
   Picture(frame, {0.2f, 0.15f, 0.1f, 0.8f});
   frame.SetActive(false);
   GameObject& cells = Child(root, "levelUnLockItemsPar", {860, 180}, {0, -520});
-  auto& row = cells.AddComponent<engine::HorizontalLayoutGroup>();
-  row.spacing = 20;
   cells.SetActive(false);
 
   // The reward preview pop-up: a full-screen catcher closes it.
@@ -119,8 +119,20 @@ void BuildMainToBattlePlane(GameObject& root) {
   preview.SetActive(false);
 
   // The unlock notices; the hub asks it for the next one each time it opens.
-  GameObject& notice = Child(root, "TongZhiPlane", {900, 900}, {0, 0});
-  tab.tongZhiPlane = &notice.AddComponent<TongZhiPlane>();
+  GameObject& notice = Child(root, "TongZhiPlane", {0, 0}, {0, 0});
+  engine::RectOf(notice).Stretch();
+  notice.AddComponent<engine::Image>().color = {0, 0, 0, 0.7f};
+  auto& tongZhi = notice.AddComponent<TongZhiPlane>();
+  tab.tongZhiPlane = &tongZhi;
+  tongZhi.button = &notice.AddComponent<engine::Button>();
+  tongZhi.titleImage = &Picture(Child(notice, "Title", {700, 160}, {0, 420}), {1, 1, 1, 1});
+  tongZhi.zhenZhuSprite = &Child(notice, "ZhenZhu", {800, 300}, {0, 420});
+  Picture(*tongZhi.zhenZhuSprite, {1, 0.9f, 0.5f, 0.5f});
+  tongZhi.image = &Picture(Child(notice, "Image", {360, 360}, {0, 60}), {1, 1, 1, 1});
+  tongZhi.text = &Label(Child(notice, "Text", {800, 80}, {0, -220}), "", 48);
+  Label(Child(notice, "Hint", {800, 60}, {0, -400}), "点击任意位置继续", 32);
+  for (int i = 0; i < 4; ++i)
+    tongZhi.sprites.push_back(engine::World::Current().resources().LoadSprite(fmt::format(kNoticeTitle, i)));
 
   // Blocks input while a slide runs.
   GameObject& mask = Child(root, "Mask", {0, 0}, {0, 0});
@@ -131,8 +143,9 @@ void BuildMainToBattlePlane(GameObject& root) {
 
 void BuildLevelItem(GameObject& root) {
   engine::RectOf(root).SetSizeDelta({160, 180});
-  Picture(Child(root, "Icon", {120, 120}, {0, 20}), {1, 1, 1, 1});
-  Label(Child(root, "Name", {160, 50}, {0, -70}), "", 28);
+  Picture(Child(root, "Image", {600, 600}, {0, 20}), {1, 1, 1, 1});
+  Label(Child(root, "des", {160, 50}, {0, -70}), "", 28);
+  root.AddComponent<LevelItem>();
 }
 
 void BuildLookGiftItem(GameObject& root) {
@@ -148,6 +161,12 @@ void RegisterMainToBattlePlaneTemplate(engine::Resources& resources) {
   resources.RegisterTemplate("Prefabs/GamePrefabs/UIPrefabs/LevelItem", BuildLevelItem);
   resources.RegisterTemplate("Prefabs/GamePrefabs/LookGiftItem", BuildLookGiftItem);
   for (const char* path : kStepSprites) resources.RegisterSprite(path);
+  for (int i = 0; i < 4; ++i) resources.RegisterSprite(fmt::format(kNoticeTitle, i));
+  // The sweep notice's animated icon.
+  resources.RegisterTemplate("Prefabs/GamePrefabs/UIPrefabs/扫荡", [](GameObject& root) {
+    engine::RectOf(root).SetSizeDelta({300, 300});
+    Picture(root, {0.9f, 0.8f, 0.3f, 1});
+  });
   // Every level's picture, unlocked and locked.
   LevelExcelData levels;
   levels.Init();

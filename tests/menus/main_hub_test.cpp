@@ -330,8 +330,9 @@ TEST(MainHub, TheBagTabAtGuideStep12ShowsStep13OnTheBagAnchor) {
   // The hole and the finger stand on the bag anchor; the test screen needs no tall-screen shift.
   NewPlayerGuideManger* guide = NewPlayerGuideManger::instance;
   ASSERT_TRUE(guide->circle && guide->finger);
-  EXPECT_EQ(guide->circle->anchoredPosition(), engine::Vec2(0, 300));
-  EXPECT_EQ(guide->finger->anchoredPosition(), engine::Vec2(0, 300));
+  // The anchor lies on the bag's first line-up card.
+  EXPECT_EQ(guide->circle->anchoredPosition(), engine::Vec2(-420, 830));
+  EXPECT_EQ(guide->finger->anchoredPosition(), engine::Vec2(-420, 830));
 }
 
 }  // namespace
