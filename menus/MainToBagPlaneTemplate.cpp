@@ -58,7 +58,7 @@ void BuildBag(GameObject& root) {
   grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
   grid.constraintCount = 4;
 
-  GameObject& book = Child(par, "SyTuJian", {240, 70}, {480, 300});
+  GameObject& book = Child(root, "SyTuJian", {240, 70}, {480, 300});
   book.AddComponent<engine::Image>().color = {0.9f, 0.6f, 0.2f, 1};
   book.AddComponent<engine::Button>();
   Label(Child(book, "Text", {240, 70}, {0, 0}), "合成图鉴", 36);
