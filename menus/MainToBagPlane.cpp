@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "battle/buffs/BuffManager.hpp"
+#include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "data/tables/towersExcelData.hpp"
 #include "engine/log.hpp"
@@ -224,9 +225,10 @@ void MainToBagPlane::ShowTowerDetailed(int toweRId, bool isInBattle, bool isUnlo
 }
 
 void MainToBagPlane::OpenSynPlane() {
-  PlayEffect("1按钮点击");
-  // The recipe book of the battle screen opens here once it is built.
-  engine::log::Info("MainToBagPlane: the recipe book is not built yet");
+  if (DesertBattlePlane* battle = DesertBattlePlane::Registered())
+    battle->ShowSynPlane();
+  else
+    engine::log::Error("MainToBagPlane: no battle screen to open the recipe book on");
 }
 
 const engine::Sprite* MainToBagPlane::GetSpriteWithQua(int quality) const { return At(towerQuaSprites, quality - 1); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/buffs/BuffManager.hpp"
+#include "board/SynthesisTips.hpp"
 #include "data/DataManager.hpp"
 #include "data/tables/towersExcelData.hpp"
 #include "engine/log.hpp"
@@ -112,8 +113,12 @@ void TowerDetailenInfoPlane::InitPanel() {
     buffItem.Init(this);
     towerBuffs.emplace_back(&buffItem);
   }
-  // The hybrid detail pop-up is set up here once it is built.
+  if (SysDeilInfoPlane* hybrid = sysDeilInfoPlane.get()) hybrid->Init();
   gameObject().SetActive(false);
+}
+
+void TowerDetailenInfoPlane::OnDestroy() {
+  if (SysDeilInfoPlane* hybrid = sysDeilInfoPlane.get()) hybrid->Des();
 }
 
 std::string TowerDetailenInfoPlane::AnalyticsName() const {
@@ -425,11 +430,10 @@ void TowerDetailenInfoPlane::ShowSysButton(int buffId, bool reached) {
   if (sysName) sysName->text = hybrid ? hybrid->Name : std::string();
   if (auto* click = button->GetComponent<engine::Button>()) {
     click->onClick.RemoveAllListeners();
-    const int battleTowerId = d.battleTowerId;
-    click->onClick.AddListener([battleTowerId] {
+    engine::Ref<SysDeilInfoPlane> popup = sysDeilInfoPlane;
+    click->onClick.AddListener([popup, hybrid] {
       PlayEffect("1按钮点击");
-      // The hybrid detail pop-up shows the battle tower here once it is built.
-      engine::log::Info("TowerDetailenInfoPlane: the hybrid detail of battle tower {} is not built yet", battleTowerId);
+      if (SysDeilInfoPlane* p = popup.get(); p && hybrid) p->Show(*hybrid);
     });
   }
 }

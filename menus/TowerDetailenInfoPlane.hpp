@@ -13,6 +13,7 @@
 
 class BagData;
 class DataManager;
+class SysDeilInfoPlane;
 class PlayerData;
 class TowerBuffItem;
 struct towersExcelItem;
@@ -61,6 +62,7 @@ class TowerDetailenInfoPlane : public BasePanel {
   std::vector<const engine::Sprite*> sprites;
   const engine::Sprite* graySprite = nullptr;
   const engine::Sprite* suiPianBgSp = nullptr;
+  engine::Ref<SysDeilInfoPlane> sysDeilInfoPlane;
   int towerId = 0;
   const towersExcelItem* item = nullptr;
   bool isToRemTower = false;
@@ -71,6 +73,7 @@ class TowerDetailenInfoPlane : public BasePanel {
 
   TowerDetailenInfoPlane();
   void InitPanel() override;
+  void OnDestroy() override;
 
   void ShowTower(int toweRId);
   // The deploy look, for a benched tower.

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "board/SynthesisTips.hpp"
 #include "data/tables/BuffExcelData.hpp"
 #include "data/tables/towersExcelData.hpp"
 #include "engine/resources.hpp"
@@ -107,6 +108,10 @@ void BuildDetail(GameObject& root) {
   Label(top, "已满级", 44);
   top.SetActive(false);
   panel.towerLeverUp = upgrade.GetComponent<engine::Button>();
+
+  GameObject& hybridDetail = Child(root, "SysDeilInfoPlane", {0, 0}, {0, 0});
+  BuildSysDeilInfoPlane(hybridDetail);
+  panel.sysDeilInfoPlane = hybridDetail.GetComponent<SysDeilInfoPlane>();
 
   for (int q = 1; q <= 4; ++q) {
     panel.QualitySprites.push_back(Load(fmt::format("quality_{0}", q)));
