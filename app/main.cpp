@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +14,9 @@
 #include <fmt/format.h>
 #include <openssl/sha.h>
 
+#include "app/demo_player.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
-#include "battle/monsters/FinallyPoint.hpp"
-#include "battle/monsters/MonsterPic.hpp"
-#include "battle/monsters/MonsterQueue.hpp"
-#include "battle/screen/DesertBattlePlane.hpp"
-#include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation.hpp"
 #include "engine/datetime.hpp"
@@ -31,10 +25,8 @@
 #include "engine/player.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
-#include "framework/GameAction.hpp"
 #include "framework/DeveloperSwitch.hpp"
 #include "boot/GameBoot.hpp"
-#include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
 #include "framework/StartLoadPanel.hpp"
@@ -53,13 +45,13 @@ const char* kHelp =
     "  --until-main     run until the main scene state is entered and the hub is open, then quit\n"
     "  --seed N         seed of the game's random source (0 to 18446744073709551615)\n"
     "  --battle-demo [LEVEL]\n"
-    "                   play one level (default 1) headless on the shipped tables, until the\n"
-    "                   build phase and battle flow take over: eight cards deployed, a fixed set\n"
-    "                   of towers placed, each wave started as the battle button does and\n"
-    "                   stepped to its end, no buff taken at a level-up and no revive; prints\n"
-    "                   each wave's monsters killed and arrived and the hearts left, then the\n"
-    "                   simulated speed. The stored settings stay in memory, the player's own\n"
-    "                   are not touched\n"
+    "                   play one level (default 1) headless as a player would, by clicks and\n"
+    "                   drags: the battle tab's start, every tray piece dragged onto the board\n"
+    "                   before each wave, the battle button, the first buff at each level-up,\n"
+    "                   the revive declined, the result confirmed back to the hub; prints a line\n"
+    "                   a wave, the outcome and the simulated speed. The save is a new one in\n"
+    "                   memory with the guide over and the levels before LEVEL cleared; the\n"
+    "                   player's own stored settings are not touched\n"
     "  --verbose        show informational log lines too\n"
     "  --developer      developer cheats and debug keys on (off by default)\n"
     "  --help           this text\n"
@@ -130,6 +122,15 @@ std::string DeviceId() {
 }
 
 // The main scene state counts as reached once it has been entered: its hub is registered.
+bool InMainState();
+
+// The hub is open for the fingers once the loading mask is gone.
+bool HubOpen() {
+  engine::World& world = engine::World::Current();
+  engine::GameObject* mask = engine::automation::FindPath(world, "Canvas/Img_Mask(Clone)").object;
+  return !mask || !mask->activeInHierarchy();
+}
+
 bool InMainState() {
   GameManager* gm = GameManager::Instance;
   if (!gm || !gm->uiManager || !gm->uiManager->mUIFacade->currentSceneState) return false;
@@ -137,16 +138,6 @@ bool InMainState() {
   return std::string_view(hub.currentSceneState->Name()) == "MainSceneState" &&
          hub.GetPanel("MainPlaneCopyWithQuillaroPlane") != nullptr;
 }
-
-// The battle demo's line-up: the cards deployed, in slot order, and the pieces placed on the
-// board, level 2 of each kind, between the rows of the path.
-const int kDemoCards[] = {1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131};
-struct DemoTower {
-  int battleRow;
-  float x, y;
-};
-const DemoTower kDemoTowers[] = {{1012, -150, 675}, {1072, 150, 675},  {1042, -150, 225}, {1052, 150, 225},
-                                 {1132, -150, -225}, {1092, 150, -225}, {1082, -150, -675}, {1032, 150, -675}};
 
 bool StartRefused(engine::World& world) {
   for (auto* panel : world.FindObjectsOfType<StartLoadPanel>(true))
@@ -178,8 +169,9 @@ int PlayFixed(engine::World& world, std::optional<long> frames, bool untilMain) 
   return status;
 }
 
-// One level played headless: every wave started as the battle button does and stepped to its
-// end, with the build phase in between; the first fall of the base ends the run.
+// One level played headless by a player's hands: the hub's battle tab, the build phases with
+// their drags and battle button, a buff at each level-up, the revive declined, the result
+// confirmed. The save has the guide behind it and the levels before this one cleared.
 int PlayBattleDemo(engine::World& world, int level) {
   game::Boot(world);
   engine::Player player(world);
@@ -187,8 +179,8 @@ int PlayBattleDemo(engine::World& world, int level) {
     std::fprintf(stderr, "bunfort: start-up stopped (see the log above)\n");
     return 1;
   }
-  if (!player.RunUntil([] { return DesertBattlePlane::Registered() != nullptr; }, 600)) {
-    std::fprintf(stderr, "bunfort: the battle screen was not reached\n");
+  if (!player.RunUntil(InMainState, 600) || !player.RunUntil(HubOpen, 600)) {
+    std::fprintf(stderr, "bunfort: the hub was not reached\n");
     return 1;
   }
   DataManager& data = *DataManager::Instance();
@@ -196,78 +188,18 @@ int PlayBattleDemo(engine::World& world, int level) {
     std::fprintf(stderr, "bunfort: level %d is not in the level table\n", level);
     return 2;
   }
-  data.bagData.BattleTowerItems_id = std::vector<int>(std::begin(kDemoCards), std::end(kDemoCards));
-  GameManager::Instance->nowLevel = level;
-  DesertBattlePlane& plane = *DesertBattlePlane::Registered();
-  plane.EnterPanel();
-  GameController& gc = *GameController::Instance;
-  // The build phase's entry clears the flag the result panel's set-up raised.
-  gc.SetGameover(false);
-  engine::GameObject& board = world.CreateObject("Board");
-  int towers = 0;
-  for (const DemoTower& t : kDemoTowers) {
-    engine::GameObject& cell = world.CreateObject("Cell", &board.transform());
-    cell.transform().SetPosition({t.x, t.y, 0});
-    gc.towerBuilder->CreateId = t.battleRow;
-    towers += gc.towerBuilder->GetProduct(&cell.transform()) != nullptr;
-  }
-  const int waves = int(plane.queues.size());
-  std::printf("level %d: %d waves, %d towers\n", level, waves, towers);
+  app::ReachLevel(level);
+  player.Frame();
 
   const int64_t wallStart = world.clock().UnixMillis();
   const uint64_t frameStart = world.time().frameCount;
-  bool fell = false;
-  int picks = 0;
-  for (int w = 0; w < waves && !fell; ++w) {
-    plane.AddRound();
-    gc.isBuilding = false;
-    GameAction::BeginToBattle.Raise();
-    std::set<engine::ObjectId> arrived;
-    const int offers = plane.againLivingEnters;
-    // Held: a fall replaces the wave in the list with its rebuilt copy.
-    std::shared_ptr<MonsterQueue> wave = plane.queues[size_t(plane.nowMonserQueue)];
-    // A wave of the shipped tables ends in a few minutes; an hour means it never would.
-    for (int frame = 0; frame < 60 * 3600; ++frame) {
-      player.Frame();
-      if (plane.againLivingEnters != offers) {
-        fell = true;
-        break;
-      }
-      // Arrivals wait a frame for their removal; kills by projectiles leave in the same frame.
-      for (const auto& r : wave->remMonsters)
-        if (MonsterPic* m = r.get(); m && m->isReachEnd) arrived.insert(m->gameObject().id());
-      if (plane.isPasueWithBuffPlane) {
-        // The pick-one-of-three panel is not there yet: no buff, and the wave goes on.
-        plane.isPasueWithBuffPlane = false;
-        gc.SetIsPause(false);
-        ++picks;
-        continue;
-      }
-      if (wave->isCreatMonsetOver && wave->monsters.empty() && gc.isPause()) break;
-    }
-    const int released = wave->nowCreatIndex;
-    const int killed = std::max(released - int(wave->monsters.size()) - int(arrived.size()), 0);
-    if (fell) {
-      // The monsters still on the field went with the lost wave.
-      std::printf("wave %d: %d monsters, %d killed, the base fell\n", w + 1, released, killed);
-      break;
-    }
-    std::printf("wave %d: %d monsters, %d killed, %d arrived, hearts %d\n", w + 1, released, killed,
-                int(arrived.size()), plane.finallyPoint ? plane.finallyPoint->GetHp() : 0);
-    // The build phase between waves.
-    gc.isBuilding = true;
-    GameAction::PauseToBuilding.Raise();
-  }
-  if (fell) {
-    // The revive offer is declined.
-    plane.ShowEndPlane();
-    std::printf("level lost: the revive is not taken\n");
-  } else {
-    std::printf("level %s, battle level %d (%d level-ups without a pick)\n",
-                plane.islevelClearance ? "cleared" : "not cleared", plane.playerLevel, picks);
-  }
+  const app::LevelPlay play = app::PlayShownLevel(player, stdout);
   const double simulated = double(world.time().frameCount - frameStart) * double(player.dt());
   const double wall = std::max(double(world.clock().UnixMillis() - wallStart) / 1000.0, 0.001);
+  if (!play.problem.empty()) {
+    std::fprintf(stderr, "bunfort: the level could not be played: %s\n", play.problem.c_str());
+    return 1;
+  }
   std::printf("%.0f simulated seconds in %.2f s: %.0fx real time\n", simulated, wall, simulated / wall);
   return 0;
 }

@@ -87,6 +87,16 @@ TEST(Bunfort, SavedPlayerIdCarriesADigestOfTheMachineIdNotTheIdItself) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Bunfort, TheBattleDemoPlaysLevelOneFromTheHubByTheFingersAndReturnsToIt) {
+  Outcome r = Bunfort("--battle-demo --seed 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Has(r, "level 01·早餐小巷: started\n")) << r.out;
+  EXPECT_TRUE(Has(r, "\nwave 1: coins ")) << r.out;
+  EXPECT_TRUE(Has(r, "level 01·早餐小巷: cleared after ")) << r.out;
+  EXPECT_TRUE(Has(r, "; back at the hub\n")) << r.out;
+  EXPECT_TRUE(Has(r, "x real time")) << r.out;
+}
+
 TEST(Bunfort, HelpSaysWhatItDoesAndBadOptionsFail) {
   Outcome help = Bunfort("--help");
   EXPECT_EQ(help.status, 0);
