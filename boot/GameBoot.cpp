@@ -36,10 +36,14 @@
 #include "framework/StartLoadPanel.hpp"
 #include "framework/TimerManager.hpp"
 #include "framework/TipManger.hpp"
+#include "menus/DailyCheckInPlane.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
+#include "menus/MainToActivityPlane.hpp"
 #include "menus/MainToBattlePlane.hpp"
+#include "menus/MoreGamePanel.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/NormalPopPanel.hpp"
+#include "menus/OnlineRewardsPlane.hpp"
 #include "menus/PowerPanel.hpp"
 #include "menus/MainToBagPlane.hpp"
 #include "menus/SettingPanel.hpp"
@@ -87,6 +91,10 @@ void RegisterResources(engine::World& world) {
   RegisterSettingPanelTemplate(res);
   RegisterSidePanelTemplates(res);
   RegisterLegacyPanelTemplates(res);
+  RegisterOnlineRewardsPlaneTemplate(res);
+  RegisterDailyCheckInPlaneTemplate(res);
+  RegisterMainToActivityPlaneTemplate(res);
+  RegisterMoreGamePanelTemplate(res);
   for (const char* n : MusicClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 60.0f);
   for (const char* n : EffectClipNames()) res.RegisterClip(std::string("AudioSource/") + n, 1.0f);
   res.RegisterClip("AudioSource/6普通装备普攻音效", 0.5f);
@@ -157,6 +165,7 @@ void BuildMainScene(engine::World& w) {
 void RegisterScenes(engine::World& world) {
   world.RegisterScene(kStartScene, "StartScene", BuildStartScene);
   world.RegisterScene(kMainScene, "MainScene", BuildMainScene);
+  RegisterSideScenes(world);
 }
 
 void ResetStatics() {

@@ -73,13 +73,10 @@ struct StandIn {
 const StandIn* FindStandIn(const std::string& name) {
   using P = StandInPanel::Place;
   static const StandIn table[] = {
-      {"DesertBattlePlane", true, P::Keep},
-      {"ThreeChancePlane", true, P::Keep},          {"OnlineRewardsPlane", false, P::First},
+      {"DesertBattlePlane", true, P::Keep},         {"ThreeChancePlane", true, P::Keep},
       {"GameEndPlane", true, P::First},             {"MainToBattlePlane", true, P::Keep, true},
-      {"DailyCheckInPlane", true, P::Keep},
-      {"MainToShopPlane", true, P::Keep, true},          {"MainToActivityPlane", true, P::Keep, true},
+      {"MainToShopPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
-      {"MoreGamePanel", false, P::Keep},
   };
   for (const StandIn& s : table)
     if (name == s.name) return &s;

@@ -121,6 +121,12 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
                               ? engine::DateTime::ParseExactOrMin(*p.lastPowerChange, kLastPowerChangePattern)
                               : engine::DateTime::MinValue();
   float elapsed = float(now.TotalSecondsSince(last));
+  // A stamp ahead of the clock (the clock was put back) starts the wait anew from now: the
+  // countdown never shows more than one unit's wait.
+  if (elapsed < 0) {
+    p.lastPowerChange = now.Format(kLastPowerChangePattern);
+    elapsed = 0;
+  }
   // Every unit earned while away is granted in one step, with one refresh and one save.
   int units = 0;
   if (elapsed >= kPowerSeconds && p.power < kPowerCap) {
@@ -139,7 +145,7 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
   } else {
     dm->SaveData(true);
   }
-  // The seconds already spent count towards the next unit; a stamp in the future waits longer.
+  // The seconds already spent count towards the next unit.
   return full ? kPowerSeconds : kPowerSeconds - elapsed;
 }
 

@@ -109,9 +109,10 @@ void PowerPanel::OnStart() {
 void PowerPanel::FixedUpdate() {
   GameManager* gm = GameManager::Instance;
   DataManager* dm = DataManager::Instance();
-  if (!gm || !dm || gm->severTime.Second() == 0) return;
+  if (!gm || !dm) return;
   time = gm->severTime;
-  if (time.Date() == powerTime.Date()) return;
+  // Only a later server day empties the counters: a clock put back never buys a day twice.
+  if (time.Date() <= powerTime.Date()) return;
   PlayerData& p = dm->playerData;
   p.VedioByPower = 0;
   p.DiaByPower = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
@@ -33,6 +34,15 @@ inline engine::Text& Label(engine::GameObject& go, std::string text, int fontSiz
   label.fontSize = fontSize;
   label.raycastTarget = false;
   return label;
+}
+
+// A coloured button with an optional caption in its child "Label".
+inline engine::Button& LabelledButton(engine::GameObject& parent, std::string name, engine::Vec2 size, engine::Vec2 pos,
+                                      std::string caption = "", engine::Color color = {0.9f, 0.6f, 0.2f, 1}) {
+  engine::GameObject& go = Child(parent, std::move(name), size, pos);
+  go.AddComponent<engine::Image>().color = color;
+  if (!caption.empty()) Label(Child(go, "Label", size, {0, 0}), std::move(caption), 40);
+  return go.AddComponent<engine::Button>();
 }
 
 }  // namespace menu_templates

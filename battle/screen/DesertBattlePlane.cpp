@@ -213,6 +213,11 @@ void DesertBattlePlane::GetLevlelItem(int playerChaneLevelIndex) {
     wavesLevel_ = playerChaneLevelIndex - 1;
     if (!ReadLevelWaves(wavesLevel_, sweeps, rates)) return;
   }
+  AddWaves(sweeps, rates);
+  ShowNormalSceneBg();
+}
+
+void DesertBattlePlane::AddWaves(const std::vector<std::string>& sweeps, const std::vector<std::string>& rates) {
   for (size_t i = 0; i < sweeps.size(); ++i) {
     int id = 0;
     float rate = 1.0f;
@@ -223,7 +228,37 @@ void DesertBattlePlane::GetLevlelItem(int playerChaneLevelIndex) {
     }
     queues.push_back(MakeWave(id, rate));
   }
-  ShowNormalSceneBg();
+}
+
+void DesertBattlePlane::EnterPanelWithEndLess() {
+  gameObject().SetActive(true);
+  transform().SetAsLastSibling();
+  SetIsPasue(true);
+  DataManager* dm = DataManager::Instance();
+  if (!GameAction::ChancefreeAdCouponsIcon.empty() && dm)
+    GameAction::ChancefreeAdCouponsIcon.Raise(dm->playerData.freeAdCouponsCount);
+  GetEndLessLevlelItem(dm ? dm->playerData.levelState : 0);
+}
+
+int DesertBattlePlane::EndLessRowId(int maxLevel) { return maxLevel - 2 >= 2 ? (maxLevel - 2) / 2 : 1; }
+
+void DesertBattlePlane::GetEndLessLevlelItem(int maxLevel) {
+  DataManager* dm = DataManager::Instance();
+  const int id = EndLessRowId(maxLevel);
+  const EndlessChallengeExcelItem* row = dm ? dm->endlessChallengeData.GetEndlessChallengeExcelItem(id) : nullptr;
+  if (!row) {
+    engine::log::Error("DesertBattlePlane: the endless table has no row {} for level {}", id, maxLevel);
+    return;
+  }
+  ClearFowardMonster();
+  ShowActivitySceneBg(row->IconPath);
+  if (DargModelPanel* build = DargModelPanel::Registered()) build->SetActivityImage(row->IconPath);
+  endLessExp = row->IntegrationNumber;
+  AddWaves(SplitKeepingEmpty(row->EachSweep), SplitKeepingEmpty(row->EachRate));
+  isEndLess = true;
+  coinNum = row->SilverCoinNumber;
+  if (Coin) Coin->text = fmt::format("{0}", coinNum);
+  UpdateNowQueueNumUI();
 }
 
 void DesertBattlePlane::ClearFowardMonster() {
@@ -359,9 +394,12 @@ void DesertBattlePlane::ShowEndPlane() {
   // replay, and the result would otherwise credit one wave fewer (-1 in the first wave).
   const int lostWave = isEndLess ? nowMonserQueue : nowMonserQueue + 1;
   endPlanePassRounds.push_back(lostWave);
-  if (GameEndPlane* end = GameEndPlane::Registered(); end && !isEndLess) {
+  if (GameEndPlane* end = GameEndPlane::Registered()) {
     end->passRound = lostWave;
-    end->ShowFalsePlane();
+    if (isEndLess)
+      end->ShowEndLess(false, nowMonserQueue + 1, endLessExp);
+    else
+      end->ShowFalsePlane();
   }
 }
 
@@ -461,6 +499,11 @@ void DesertBattlePlane::TheRoundIsOver() {
     if (gc) gc->PlayEffectMusic("10战斗胜利", 1);
     if (!GameAction::PauseToBuilding.empty()) GameAction::PauseToBuilding.Raise();
     if (isPasueWithBuffPlane) HideBuffChoice();
+    endPlanePassRounds.push_back(int(queues.size()));
+    if (GameEndPlane* end = GameEndPlane::Registered()) {
+      end->passRound = int(queues.size());
+      end->ShowEndLess(true, nowMonserQueue + 1, endLessExp);
+    }
     islevelClearance = true;
     engine::log::Error("通关奖励，记得是首次通关奖励");
     return;

@@ -49,6 +49,8 @@ class DesertBattlePlane : public BasePanel {
   engine::Ref<FinallyPoint> finallyPoint;
   engine::Ref<EffectManger> effectManger;
   bool isEndLess = false;
+  // Endless points per wave of the run's row.
+  int endLessExp = 0;
   std::vector<std::shared_ptr<MonsterQueue>> queues;
   int nowMonserQueue = -1;
   int GetSilverNum = 0;
@@ -175,6 +177,12 @@ class DesertBattlePlane : public BasePanel {
 
   void GetPath();
   void GetLevlelItem(int playerChaneLevelIndex);
+  // An endless run: the row of the highest cleared level, its waves back to back after one
+  // build phase.
+  void EnterPanelWithEndLess();
+  void GetEndLessLevlelItem(int maxLevel);
+  // The endless row for a highest cleared level: 4 and 5 give row 1, 6 and 7 row 2...
+  static int EndLessRowId(int maxLevel);
   void ClearFowardMonster();
   void AddRound();
   void OnUpdate() override;
@@ -264,6 +272,7 @@ class DesertBattlePlane : public BasePanel {
   void SortTranslate();
   std::shared_ptr<MonsterQueue> MakeWave(int sweepId, float hpRate);
   bool ReadLevelWaves(int level, std::vector<std::string>& sweeps, std::vector<std::string>& rates);
+  void AddWaves(const std::vector<std::string>& sweeps, const std::vector<std::string>& rates);
   void QueueHpText(int value, MonsterPic* monster, bool typed, int type, std::string text);
   // Developer: the run ends as cleared; every monster of the wave is removed.
   void EndRunAsCleared();

@@ -138,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUpCase{"OneUnitThenTheCap", 29, Stamp(kNow.AddSeconds(-400)), 30, 180, Stamp(kNow), 1},
         CatchUpCase{"AboveTheCapNothingGrows", 35, Stamp(kNow.AddSeconds(-400)), 35, 180, Stamp(kNow), 0},
         CatchUpCase{"NotYetAUnit", 10, Stamp(kNow.AddSeconds(-30)), 10, 150, Stamp(kNow.AddSeconds(-30)), 0},
-        CatchUpCase{"StampInTheFutureWaitsLonger", 10, Stamp(kNow.AddSeconds(100)), 10, 280,
-                    Stamp(kNow.AddSeconds(100)), 0},
+        // A clock put back leaves the stamp ahead of it: the wait starts anew, one unit long.
+        CatchUpCase{"StampInTheFutureStartsTheWaitAnew", 10, Stamp(kNow.AddSeconds(100)), 10, 180, Stamp(kNow), 0},
+        CatchUpCase{"StampCenturiesAheadStartsTheWaitAnew", 10, "9000-01-01 00:00:00", 10, 180, Stamp(kNow), 0},
         CatchUpCase{"UnreadableStampFillsUp", 12, "yesterday", 30, 180, Stamp(kNow), 18},
         CatchUpCase{"NoStampFillsUp", 0, "", 30, 180, Stamp(kNow), 30},
         // A tampered record: a negative stock is raised to 0 when read, never by 10,000 units here.

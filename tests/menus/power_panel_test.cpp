@@ -312,20 +312,29 @@ TEST(PowerPanel, ANewServerDayEmptiesTheCountersAtTheFirstStepButTheTextsOnlyAtT
   EXPECT_EQ(w.player().VedioByPower, 2);
 }
 
-TEST(PowerPanel, AtSecondZeroTheDayCheckWaitsForTheNextSecond) {
-  PowerWorld w;
-  ASSERT_TRUE(w.atHub);
+TEST(PowerPanel, TheDayCheckReadsTheTickingServerClockWhateverItsSecond) {
+  // A new day read at second 0 resets like one read at second 5; a clock put back a day
+  // resets nothing.
+  struct Case {
+    engine::DateTime read;
+    int left;
+  };
   const engine::DateTime midnight = engine::DateTime::FromCivil(2026, 12, 28);
-  w.severTime() = midnight;
-  w.player().timeDiaByPower = midnight.AddSeconds(-1).ToGeneralString();
-  w.player().DiaByPower = 5;
-  ASSERT_TRUE(w.Open());
-  w.g.player.Frames(30);
-  EXPECT_EQ(w.player().DiaByPower, 5);
-  w.severTime() = midnight.AddSeconds(1);
-  w.g.player.Frame();
-  EXPECT_EQ(w.player().DiaByPower, 0);
-  EXPECT_EQ(w.player().timeDiaByPower, "2026/12/28 0:00:01");
+  for (const Case& c : {Case{midnight, 0}, Case{midnight.AddSeconds(5), 0}, Case{midnight.AddDays(-2), 5}}) {
+    SCOPED_TRACE(c.read.ToGeneralString());
+    PowerWorld w;
+    ASSERT_TRUE(w.atHub);
+    w.player().timeDiaByPower = midnight.AddSeconds(-1).ToGeneralString();
+    w.player().DiaByPower = 5;
+    // The device clock, re-read when the game goes to the background.
+    w.g.clock->Set(c.read);
+    w.g.world.SetApplicationPaused(true);
+    w.g.world.SetApplicationPaused(false);
+    ASSERT_EQ(w.severTime(), c.read);
+    ASSERT_TRUE(w.Open());
+    w.g.player.Frame();
+    EXPECT_EQ(w.player().DiaByPower, c.left);
+  }
 }
 
 TEST(PowerPanel, AnEmptyOrUnreadableDayOfTheCountersCountsAsYesterday) {
