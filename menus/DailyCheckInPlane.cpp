@@ -52,15 +52,20 @@ void DailyCheckItem::Init(int i, DailyCheckInPlane& dailyCheckInPlane) {
   index_ = i;
   panel_ = &dailyCheckInPlane;
   engine::Transform& self = transform();
-  if (self.childCount() < 4) {
-    engine::log::Error("DailyCheckInPlane: cell {} has {} children, four are needed", i, self.childCount());
-    return;
+  // The children are taken at the first set-up: the glow put at index 1 would be taken for the
+  // claim control by the next one.
+  if (!cilckOver) {
+    if (self.childCount() < 4) {
+      engine::log::Error("DailyCheckInPlane: cell {} has {} children, four are needed", i, self.childCount());
+      return;
+    }
+    canClick = &self.GetChild(0)->gameObject();
+    engine::GameObject& control = self.GetChild(1)->gameObject();
+    cilckOver = control.GetComponent<engine::Button>();
+    if (!cilckOver) cilckOver = &control.AddComponent<engine::Button>();
+    mask = &self.GetChild(3)->gameObject();
   }
-  canClick = &self.GetChild(0)->gameObject();
-  engine::GameObject& claim = self.GetChild(1)->gameObject();
-  cilckOver = claim.GetComponent<engine::Button>();
-  if (!cilckOver) cilckOver = &claim.AddComponent<engine::Button>();
-  mask = &self.GetChild(3)->gameObject();
+  engine::GameObject& claim = cilckOver->gameObject();
   if (i < DailyCheckInPlane::kDays - 1) {
     icon = FindOn<engine::Image>(self, "Image");
     numText = FindOn<engine::Text>(self, "Image/Text (Legacy) (1)");
@@ -78,9 +83,10 @@ void DailyCheckItem::Init(int i, DailyCheckInPlane& dailyCheckInPlane) {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
   const PlayerData& p = dm->playerData;
+  // Only the claimable cell glows; a set-up replaces the glows it had.
+  DestroyEffects();
   if (i == p.checkinDay && !p.isGetGift) {
     claim.SetActive(true);
-    DestroyEffects();
     if (GameManager* gm = GameManager::Instance) {
       const bool big = i == DailyCheckInPlane::kDays - 1;
       effecttLight1 = gm->GetGameObjectResource(FactoryType::GameFactory, big ? "Effect/Light1Big" : "Effect/Light1", &self);

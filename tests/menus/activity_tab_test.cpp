@@ -1,0 +1,179 @@
+// The activity tab's endless entry: the start's refusals and what an accepted start spends, the
+// endless row for the highest cleared level, the waves back to back after one build phase, the
+// points of a run lost on the base's fall, and the score boxes at their thresholds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/screen/DesertBattlePlane.hpp"
+#include "data/DataManager.hpp"
+#include "engine/player.hpp"
+#include "framework/GameController.hpp"
+#include "framework/UIFacade.hpp"
+#include "menus/MainToActivityPlane.hpp"
+#include "support/GameFixture.hpp"
+#include "support/recorded.hpp"
+#include "support/ui_hub.hpp"
+#include "support/ui_pointer.hpp"
+
+using testing_support::ClickPath;
+using testing_support::GameWorld;
+using testing_support::RunToHub;
+using testing_support::Tipped;
+
+namespace {
+
+const std::string kTab = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/MainToActivityPlane(Clone)";
+
+struct ActivityWorld {
+  GameWorld g;
+  MainToActivityPlane* tab = nullptr;
+
+  ActivityWorld() {
+    g.Boot();
+    if (!RunToHub(g.player)) return;
+    g.player.Frames(2);
+    tab = MainToActivityPlane::Registered();
+    player().levelState = 4;
+    endless().count = 3;
+    endless().exp = 0;
+  }
+  PlayerData& player() { return DataManager::Instance()->playerData; }
+  EndLessDate& endless() { return DataManager::Instance()->endLessDate; }
+  DesertBattlePlane* battle() { return DesertBattlePlane::Registered(); }
+  EndLessBoxItem& Box(int k) {
+    return *g.world.Find(kTab + "/ActivityToBattlePlane/boxs/Box" + std::to_string(k))->GetComponent<EndLessBoxItem>();
+  }
+  void OpenSubPanel() {
+    tab->EnterPanel();
+    ASSERT_TRUE(ClickPath(g.player, kTab + "/bg/starbut"));
+  }
+};
+
+TEST(ActivityTab, TheLockCoverStaysUntilLevelFourIsCleared) {
+  ActivityWorld w;
+  ASSERT_NE(w.tab, nullptr);
+  w.player().levelState = 3;
+  w.tab->UpdateUI();
+  EXPECT_TRUE(w.tab->mask->activeSelf());
+  w.player().levelState = 4;
+  w.tab->UpdateUI();
+  EXPECT_FALSE(w.tab->mask->activeSelf());
+  EXPECT_EQ(w.tab->text_Count->text, "今天剩余3次");
+}
+
+TEST(ActivityTab, AStartIsRefusedForPowerTriesOrAnEmptyLineUpSlotAndSpendsNothing) {
+  struct Case {
+    const char* name;
+    int power;
+    int tries;
+    bool emptySlot;
+    const char* tip;
+  };
+  for (const Case& c : {Case{"power", 4, 3, false, "体力不足"}, Case{"tries", 30, 0, false, "次数不足"},
+                        Case{"line-up", 30, 3, true, "装备有未上阵位"}}) {
+    SCOPED_TRACE(c.name);
+    ActivityWorld w;
+    ASSERT_NE(w.tab, nullptr);
+    w.player().power = c.power;
+    w.endless().count = c.tries;
+    if (c.emptySlot) (*DataManager::Instance()->bagData.BattleTowerItems_id)[0] = 0;
+    w.tab->StarEndLess();
+    w.g.player.Seconds(1.5);
+    EXPECT_TRUE(Tipped(c.tip));
+    EXPECT_EQ(w.player().power, c.power);
+    EXPECT_EQ(w.endless().count, c.tries);
+    EXPECT_FALSE(w.battle()->gameObject().activeSelf());
+  }
+}
+
+TEST(ActivityTab, AnAcceptedStartSpendsTheTryAtOnceAndThePowerWhenTheEndlessBattleOpens) {
+  ActivityWorld w;
+  ASSERT_NE(w.tab, nullptr);
+  w.OpenSubPanel();
+  w.player().power = 30;
+  ASSERT_TRUE(ClickPath(w.g.player, kTab + "/ActivityToBattlePlane/start"));
+  EXPECT_EQ(w.endless().count, 2);
+  EXPECT_EQ(w.player().power, 30);
+  w.g.player.Seconds(1.5);
+  DesertBattlePlane* b = w.battle();
+  ASSERT_TRUE(b->gameObject().activeSelf());
+  EXPECT_TRUE(b->isEndLess);
+  const EndlessChallengeExcelItem* row = DataManager::Instance()->endlessChallengeData.GetEndlessChallengeExcelItem(1);
+  EXPECT_EQ(b->endLessExp, row->IntegrationNumber);
+  EXPECT_EQ(b->coinNum, row->SilverCoinNumber);
+  EXPECT_EQ(b->queues.size(), size_t(std::count(row->EachSweep.begin(), row->EachSweep.end(), ',') + 1));
+  EXPECT_EQ(w.player().power, 25);
+  EXPECT_TRUE(GameController::Instance->isBuilding);
+  // Resuming an unfinished run gives the try back before spending it.
+  w.tab->ContiueToEndLess();
+  EXPECT_EQ(w.endless().count, 2);
+}
+
+TEST(ActivityTab, TheEndlessRowOfTheHighestClearedLevel) {
+  const std::pair<int, int> cases[] = {{0, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {9, 3}, {10, 4}};
+  for (const auto& [level, row] : cases) EXPECT_EQ(DesertBattlePlane::EndLessRowId(level), row) << level;
+}
+
+TEST(ActivityTab, EndlessWavesRunBackToBackAndARunLostInItsThirdWaveEarnsThreeWavesOfPoints) {
+  ActivityWorld w;
+  ASSERT_NE(w.tab, nullptr);
+  w.tab->StarEndLess();
+  w.g.player.Seconds(1.5);
+  DesertBattlePlane* b = w.battle();
+  ASSERT_TRUE(b->isEndLess);
+  GameController::Instance->isBuilding = false;
+  b->AddRound();
+  EXPECT_EQ(b->nowMonserQueue, 0);
+  for (int wave = 1; wave <= 2; ++wave) {
+    b->TheRoundIsOver();
+    // No build phase and no pause: the next wave is already under way.
+    EXPECT_EQ(b->nowMonserQueue, wave);
+    EXPECT_FALSE(GameController::Instance->isBuilding);
+  }
+  w.g.player.Seconds(2.5);
+  EXPECT_FALSE(b->isPasue());
+  // A boss at the end point takes every heart.
+  b->FinallyPointHit(2);
+  EXPECT_TRUE(b->isPasue());
+  EXPECT_EQ(b->endPlanePassRounds, std::vector<int>{2});
+  EXPECT_EQ(w.endless().exp, 3 * b->endLessExp);
+}
+
+TEST(ActivityTab, ScoreBoxesOpenAtTheirPointsAndPayTheirRowOnce) {
+  ActivityWorld w;
+  ASSERT_NE(w.tab, nullptr);
+  w.OpenSubPanel();
+  auto state = [&](int k) {
+    EndLessBoxItem& b = w.Box(k);
+    return b.obj_Open->activeSelf() ? "open" : b.obj_Lock->activeSelf() ? "lock" : b.obj_Get->activeSelf() ? "get" : "none";
+  };
+  w.endless().exp = 1499;
+  w.tab->UpdateUI();
+  EXPECT_STREQ(state(0), "lock");
+  w.endless().exp = 2999;
+  w.tab->UpdateUI();
+  EXPECT_STREQ(state(0), "get");
+  EXPECT_STREQ(state(1), "lock");
+  EXPECT_EQ(w.tab->activityToBattlePlane->text_valueFen->text, "今日累计2999");
+
+  const EndlessChallengeRewardExcelItem* row = EndLessBoxItem::RewardRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->LevelID, 4);
+  const int coins = w.player().coin;
+  ASSERT_TRUE(ClickPath(w.g.player, kTab + "/ActivityToBattlePlane/boxs/Box0/Get"));
+  EXPECT_TRUE(w.Box(0).obj_OpenAnimator->activeSelf());
+  EXPECT_FALSE(w.Box(0).obj_Get->activeSelf());
+  w.g.player.Seconds(1.1);
+  EXPECT_EQ(w.player().coin, coins + row->Gold);
+  EXPECT_TRUE((*w.endless().isReward)[0]);
+  EXPECT_STREQ(state(0), "open");
+  EXPECT_NE(w.g.store().GetString("EndLessDate.txt", "").find("\"isReward\":[true,false"), std::string::npos);
+  // A second claim by any path pays nothing.
+  w.Box(0).but_Open->onClick.Invoke();
+  w.g.player.Seconds(1.1);
+  EXPECT_EQ(w.player().coin, coins + row->Gold);
+}
+
+}  // namespace
