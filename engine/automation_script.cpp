@@ -74,6 +74,7 @@ const char* kUsage[][2] = {
     {"expect", "expect PATH FIELD VALUE"},
     {"on", "on PATH active click TARGET"},
     {"off", "off PATH"},
+    {"background", "background"},
 };
 
 const char* UsageOf(std::string_view command) {
@@ -383,6 +384,13 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     }
     input.PointerUp(*to);
     Frame();
+    return true;
+  }
+  if (cmd == "background") {
+    if (!count(0, 0)) return bad();
+    if (!EnsureStarted()) return false;
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
     return true;
   }
   if (cmd == "key") {

@@ -19,6 +19,7 @@
 //   expect PATH FIELD VALUE         a field of the dump, VALUE the rest of the line
 //   on PATH active click TARGET     from now on, each time PATH turns active, click TARGET once
 //                                   (as soon as it takes the click); off PATH ends the rule
+//   background                      the application goes to the background and comes back
 //
 // The first five may come before the game starts (store only then); any other command starts
 // it first. Pointer

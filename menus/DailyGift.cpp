@@ -4,6 +4,10 @@
 #include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
 #include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
+#include "framework/IBasePanel.hpp"
+#include "framework/UIFacade.hpp"
+#include "framework/UIManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace {
@@ -70,4 +74,9 @@ void ShowOnGiftPlane(const GameStatic::DebrisDraws& fragments, const DailyGift& 
   for (const auto& [item, count] : fragments) pieces += count;
   engine::log::Info("reward: {} fragments, {} diamonds, {} coins, {} power, {} coupons{}", pieces, gift.diamond,
                     gift.gold, gift.power, gift.coupons, share ? "" : " (no share)");
+  // The pop-up's close refreshes the hub, which redraws the balances and saves; without the
+  // pop-up that is done at once.
+  GameManager* gm = GameManager::Instance;
+  UIFacade* ui = gm && gm->uiManager ? gm->uiManager->mUIFacade.get() : nullptr;
+  if (IBasePanel* hub = ui ? ui->GetPanel("MainPlaneCopyWithQuillaroPlane") : nullptr) hub->UpdatePanel();
 }

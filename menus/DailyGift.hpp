@@ -22,5 +22,6 @@ GameStatic::DebrisDraws GetSuiPian(int green, int blue, int purple);
 // its share button.
 void GrantDailyGift(const DailyGift& gift, bool share);
 
-// What the reward pop-up is to show of a grant; it logs the grant until the pop-up exists.
+// What the reward pop-up is to show of a grant; until the pop-up exists it logs the grant and
+// refreshes the hub as the pop-up's close does.
 void ShowOnGiftPlane(const GameStatic::DebrisDraws& fragments, const DailyGift& gift, bool share);

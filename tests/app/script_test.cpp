@@ -488,7 +488,16 @@ TEST_P(ScriptFile, PrintsItsExpectedOutputLineByLine) {
   std::filesystem::path script = ScriptDir() / (GetParam() + ".script");
   std::filesystem::path expectedFile = ScriptDir() / (GetParam() + ".expected");
   ASSERT_TRUE(std::filesystem::exists(expectedFile)) << expectedFile << " is missing";
-  Outcome r = Bunfort("script " + script.string());
+  // A first line "# options: ..." gives the command-line options the script runs with.
+  std::string options;
+  {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    const std::string mark = "# options:";
+    if (first.rfind(mark, 0) == 0) options = first.substr(mark.size()) + " ";
+  }
+  Outcome r = Bunfort(options + "script " + script.string());
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> expected = Lines(ReadFile(expectedFile)), actual = Lines(r.out);
   for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
