@@ -235,6 +235,8 @@ class DesertBattlePlane : public BasePanel {
   // Adds num (may be negative); refuses and offers the coins-for-video pop-up when the coins
   // would fall below 0.
   bool SetCoinNum(int num);
+  // The locked third speed's button opens its video offer.
+  void ClickChanceMaxSpeedBut();
   void OnClickMoneyAdd();
   void ClickGetSilverBtn();
   void ClickCloseBtn();

@@ -4,6 +4,7 @@
 
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
+#include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "battle/screen/DesertBattlePlaneFind.hpp"
 #include "board/DargModelPanel.hpp"
@@ -70,6 +71,7 @@ void DesertBattlePlane::InitHud() {
   if (GetSilverBtn) GetSilverBtn->onClick.AddListener(this, &Self::ClickGetSilverBtn);
   if (CloseBtn) CloseBtn->onClick.AddListener(this, &Self::ClickCloseBtn);
   if (gameSpeed) gameSpeed->onClick.AddListener(this, &Self::ChanceGameSpeed);
+  if (chanceMaxSpeedBut) chanceMaxSpeedBut->onClick.AddListener(this, &Self::ClickChanceMaxSpeedBut);
   if (PauseBtn) PauseBtn->onClick.AddListener(this, &Self::ClickPauseBtn);
   if (GameGoOnBtn) GameGoOnBtn->onClick.AddListener(this, &Self::ClickGameGoGonBtn);
   if (ExitBtn) ExitBtn->onClick.AddListener(this, &Self::ClickExitBtn);
@@ -97,6 +99,14 @@ bool DesertBattlePlane::SetCoinNum(int num) {
   if (coinNum > 14)
     if (DargModelPanel* build = DargModelPanel::Registered()) build->SetRefreshTextColor({1, 1, 1, 1});
   return true;
+}
+
+void DesertBattlePlane::ClickChanceMaxSpeedBut() {
+  if (effect) return;
+  ChanceGameSpeedMaxPlane* offer = chanceGameSpeedMaxPlane.get();
+  if (!offer) return;
+  isSettingPause = true;
+  offer->Show();
 }
 
 void DesertBattlePlane::OnClickMoneyAdd() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/monsters/MonsterPic.hpp"
+#include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
@@ -32,9 +33,8 @@ int Count(const char* name) {
 struct HudWorld {
   BattleWorld b;
   DesertBattlePlane* plane = nullptr;
-  explicit HudWorld(bool developer = false) {
-    DeveloperSwitch::on = developer;
-    b.OpenBattle(1, {1011, 1021, 1031});
+  explicit HudWorld(bool developer = false, int level = 1) : b(developer) {
+    b.OpenBattle(level, {1011, 1021, 1031});
     plane = b.plane;
   }
   ~HudWorld() { DeveloperSwitch::on = false; }
@@ -108,10 +108,13 @@ TEST(BattleHud, AFourthVideoRewardIsRefusedWithATip) {
 
 // Off until the speed state at a battle entry is settled with the speed-up offer's set-up,
 // which now starts a battle at another setting than this test assumes.
-TEST(BattleHud, DISABLED_TheSpeedButtonCyclesItsSettingsAndTheThirdOnceUnlocked) {
-  HudWorld w;
+// Past level 1 a new player has two speeds; the locked third opens its video offer, and once
+// bought the button cycles through three.
+TEST(BattleHud, TheSpeedButtonCyclesItsSettingsAndTheThirdOnceUnlocked) {
+  HudWorld w(false, 2);
   ASSERT_NE(w.plane, nullptr);
   GameController& gc = *GameController::Instance;
+  EXPECT_EQ(w.plane->speeMaxNum, 2);
   struct Step {
     int setting;
     float factor;
@@ -122,6 +125,10 @@ TEST(BattleHud, DISABLED_TheSpeedButtonCyclesItsSettingsAndTheThirdOnceUnlocked)
     EXPECT_FLOAT_EQ(gc.gameSpeed, s.factor);
     EXPECT_EQ(w.plane->gameSpeedText->text, "X" + std::to_string(s.setting) + "倍");
   }
+  // The lock button opens the offer and holds the battle while it is up.
+  w.plane->chanceMaxSpeedBut->onClick.Invoke();
+  EXPECT_TRUE(w.plane->isSettingPause);
+  EXPECT_TRUE(w.plane->chanceGameSpeedMaxPlane->gameObject().activeSelf());
   // From setting 2 the unlock presses once and leaves x2.
   w.plane->SetMaxSpeed(3);
   EXPECT_EQ(w.plane->mathGameSpeed, 3);
@@ -129,6 +136,16 @@ TEST(BattleHud, DISABLED_TheSpeedButtonCyclesItsSettingsAndTheThirdOnceUnlocked)
   w.plane->ChanceGameSpeed();
   EXPECT_EQ(w.plane->mathGameSpeed, 1);
   EXPECT_FLOAT_EQ(gc.gameSpeed, 1.0f);
+}
+
+TEST(BattleHud, LevelOneHasTheThirdSpeedFromTheStart) {
+  HudWorld w;
+  ASSERT_NE(w.plane, nullptr);
+  EXPECT_EQ(w.plane->speeMaxNum, 3);
+  for (int setting : {2, 3, 1}) {
+    w.plane->ChanceGameSpeed();
+    EXPECT_EQ(w.plane->mathGameSpeed, setting);
+  }
 }
 
 TEST(BattleHud, ThePauseMenuHoldsTheBattleUntilContinueAndANoToExitKeepsItOpen) {
@@ -171,7 +188,7 @@ TEST(BattleHud, TheWaveCounterAndTheMapArtFollowTheLevel) {
 
 // Off until the hidden developer texts are shown again with the switch on: since the battle
 // screen's other panels landed, they stay hidden (text_Over, Text_KillMonster).
-TEST(BattleHud, DISABLED_DeveloperKeysAndButtonsActOnlyWithTheSwitch) {
+TEST(BattleHud, DeveloperKeysAndButtonsActOnlyWithTheSwitch) {
   for (bool developer : {false, true}) {
     SCOPED_TRACE(developer ? "developer" : "player");
     HudWorld w(developer);

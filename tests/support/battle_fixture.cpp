@@ -8,6 +8,7 @@
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "framework/DeveloperSwitch.hpp"
 #include "board/TowerBuilder.hpp"
 #include "data/DataManager.hpp"
 #include "engine/resources.hpp"
@@ -18,7 +19,8 @@
 
 namespace testing_support {
 
-BattleWorld::BattleWorld() : world(game.world), player(game.player) {
+BattleWorld::BattleWorld(bool developer) : world(game.world), player(game.player) {
+  DeveloperSwitch::on = developer;
   game.Boot();
   // Battles are played in the main scene, whose entry registers the battle screen.
   EXPECT_TRUE(player.RunUntil([] { return DesertBattlePlane::Registered() != nullptr; }, 600));

@@ -18,7 +18,8 @@ inline constexpr const char* kThreeChancePlane = "Canvas/ThreeChancePlane(Clone)
 
 class BattleWorld {
  public:
-  BattleWorld();
+  // The developer switch is set before the game starts, as the command line sets it.
+  explicit BattleWorld(bool developer = false);
 
   GameWorld game;
   engine::World& world;
