@@ -157,6 +157,7 @@ TEST(DamageMeter, ASecondBattleInTheSameRunNeverCallsTheFirstOnesMeter) {
       },
       600));
   b.player.Seconds(2.5);
+  b.board = nullptr;  // it went with the first scene
   b.OpenBattle(1, {1011});
   ASSERT_NE(b.plane, first);
   EXPECT_EQ(GameAction::TranslateHit.size(), listeners) << "the first meter's handler went with it";
