@@ -40,7 +40,8 @@ void SlideCanCoverScrollView::OnBeginDrag(engine::PointerEventData& eventData) {
 void SlideCanCoverScrollView::OnEndDrag(engine::PointerEventData& eventData) {
   endMousePositionX = eventData.position.x;
   const float d = (beginMousePositionX - endMousePositionX) * 2;
-  if (std::fabs(d) > firstItemLength) {
+  // Without a grid there is no page to count in.
+  if (std::fabs(d) > firstItemLength && oneItemLength > 0) {
     if (d > 0) {
       if (currentIndex >= totalItemNum) return;
       const int n = int((d - firstItemLength) / oneItemLength) + 1;

@@ -29,6 +29,8 @@ engine::Slider& VolumeSlider(GameObject& body, std::string name, std::string cap
 
 engine::Button& SwitchButton(GameObject& body, std::string name, std::string caption, float y, engine::Color color) {
   GameObject& go = Child(body, std::move(name), {240, 100}, {250, y});
+  // It plays its own click.
+  go.SetTag("remBut");
   go.AddComponent<engine::Image>().color = color;
   Label(Child(go, "Text", {220, 80}, {0, 0}), std::move(caption), 40);
   return go.AddComponent<engine::Button>();

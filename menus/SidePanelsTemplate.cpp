@@ -83,6 +83,8 @@ void BuildCreateShortCutPanel(GameObject& root) {
   Label(Child(prompt, "Text", {760, 120}, {0, 120}), "添加到桌面，下次更快进入游戏", 40);
   panel.changeParent = &prompt;
   panel.GoCreatBtn = &TextButton(prompt, "GoCreatBtn", "添加", {400, 130}, {0, -150}, {0.3f, 0.8f, 0.3f, 1});
+  // It plays its own click.
+  panel.GoCreatBtn->gameObject().SetTag("remBut");
   panel.CloseBtn = &CloseButton(body, "CloseBtn");
 }
 

@@ -139,7 +139,9 @@ TEST(Settings, EachSwitchFlipsItsFlagAndShowsTheButtonThatMatchesIt) {
   const std::string body = kSettings + "/Body/";
   EXPECT_TRUE(w.player().isZhenDong);
   for (bool expected : {false, true, false}) {
+    const int clicks = testing_support::ClipPlays("1按钮点击");
     ASSERT_TRUE(w.Click(body + (expected ? "ZDCloseBtn" : "ZDOpenBtn")));
+    EXPECT_EQ(testing_support::ClipPlays("1按钮点击"), clicks + 1) << "one click sound a press";
     EXPECT_EQ(w.player().isZhenDong, expected);
     EXPECT_EQ(w.Active(body + "ZDOpenBtn"), expected);
     EXPECT_EQ(w.Active(body + "ZDCloseBtn"), !expected);
@@ -152,7 +154,11 @@ TEST(Settings, EachSwitchFlipsItsFlagAndShowsTheButtonThatMatchesIt) {
   EXPECT_FALSE(w.Active(body + "HeChengOpenBtn"));
   // Only in memory until the close saves.
   EXPECT_TRUE(w.Stored().isZhenDong);
+  const int closes = testing_support::ClipPlays("2所有返回或关闭按钮");
+  const int clicks = testing_support::ClipPlays("1按钮点击");
   ASSERT_TRUE(w.Click(body + "CloseBtn"));
+  EXPECT_EQ(testing_support::ClipPlays("2所有返回或关闭按钮"), closes + 1);
+  EXPECT_EQ(testing_support::ClipPlays("1按钮点击"), clicks) << "the close plays no click";
   EXPECT_FALSE(w.Stored().isZhenDong);
   EXPECT_TRUE(w.Stored().isCloseTowerLight);
   // The next copy of the panel, made by the next load of the main scene, starts from the record.
