@@ -222,6 +222,7 @@ void TowerDetailenInfoPlane::ShowTower(int toweRId) {
   for (size_t i = 0; i < buffs.size() && i < towerBuffs.size(); ++i) {
     TowerBuffItem* rowItem = towerBuffs[i].get();
     if (!rowItem) continue;
+    rowItem->gameObject().SetActive(true);
     rowItem->ShowBuffWithId(buffs[i], true);
     if (i + 1 == buffs.size())
       rowItem->ShowEffect();

@@ -10,6 +10,7 @@
 #include "data/tables/towersExcelData.hpp"
 #include "engine/json.hpp"
 #include "menus/MainToBagPlane.hpp"
+#include "menus/MainToBattlePlane.hpp"
 #include "menus/TowerBuffItem.hpp"
 #include "menus/TowerDetailenInfoPlane.hpp"
 #include "support/GameFixture.hpp"
@@ -276,6 +277,15 @@ TEST(SkillRowText, HybridNamesAreCutAndAShortTextWithTheFirstGainsALineBreak) {
   EXPECT_EQ(item.DescriptionText(buff, true), std::string(60, 'a'));
   buff.Des = "合成虾兵蟹将和虾兵蟹将";
   EXPECT_EQ(item.DescriptionText(buff, true), "合成和");
+}
+
+TEST(UnlockPreviewCells, StandCentredInTheirRow) {
+  struct Case {
+    int count;
+    std::vector<float> xs;
+  };
+  for (const Case& c : {Case{1, {0}}, Case{2, {-100, 100}}, Case{3, {-200, 0, 200}}, Case{4, {-300, -100, 100, 300}}})
+    for (int i = 0; i < c.count; ++i) EXPECT_FLOAT_EQ(LevelItem::CellX(200, c.count, i), c.xs[size_t(i)]) << c.count << " " << i;
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 #include "engine/json.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_input.hpp"
+#include "engine/ui_rect.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/RedPointSystem.hpp"
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/MainToBagPlane.hpp"
+#include "menus/MainToBattlePlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "menus/TowerBuffItem.hpp"
@@ -452,6 +454,28 @@ TEST(UnlockNotices, EachClickShowsTheNextAndTheClickAfterTheLastClosesWithoutAGu
   EXPECT_FALSE(w.Active(notice));
   EXPECT_EQ(w.guide().guiteIndex, 15);
   EXPECT_FALSE(w.guide().guidePlane->activeSelf());
+}
+
+TEST(UnlockPreview, TheFrontierLevelTwoShowsItsTwoUnlocksEitherSideOfTheMiddle) {
+  const Store saved = SavedGame([](DataManager& dm) {
+    dm.playerData.levelState = 1;
+    dm.playerData.guiteIndex = 15;
+  });
+  Game w(saved);
+  ASSERT_TRUE(w.hubOpen);
+  engine::GameObject* row = w.At(kHub + "/MainToBattlePlane(Clone)/levelUnLockItemsPar");
+  ASSERT_TRUE(row && row->activeInHierarchy());
+  std::vector<LevelItem*> cells;
+  for (engine::Transform* t : row->transform().children())
+    if (auto* cell = t->gameObject().GetComponent<LevelItem>()) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(engine::RectOf(cells[0]->gameObject()).anchoredPosition(), engine::Vec2(-100, -44));
+  EXPECT_EQ(engine::RectOf(cells[1]->gameObject()).anchoredPosition(), engine::Vec2(100, -44));
+  EXPECT_EQ(cells[0]->des->text, "扫荡");
+  EXPECT_EQ(cells[1]->des->text, "小龙虾");
+  // The sweep's picture is drawn larger than the tower's.
+  EXPECT_FLOAT_EQ(cells[0]->icon->transform().localScale().x, 0.35f);
+  EXPECT_FLOAT_EQ(cells[1]->icon->transform().localScale().x, 0.2f);
 }
 
 // ---------------- a damaged bag ----------------
