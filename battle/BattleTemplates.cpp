@@ -13,8 +13,11 @@
 #include "battle/effects/HitAudioSource.hpp"
 #include "battle/towers/HybridizeTowerPeosonalProperty.hpp"
 #include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterSkillTemplates.hpp"
 #include "battle/towers/Tower.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/towers/TowerVariants.hpp"
+#include "battle/towers/SupportTemplates.hpp"
 #include "battle/screen/BattleHudTemplate.hpp"
 #include "battle/screen/BattleMeterTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
@@ -72,19 +75,23 @@ void SetTowerTemplateValues(TowerPersonalProperty& p) {
 
 void BuildTower(engine::GameObject& root, const TowerKind& kind) {
   root.AddComponent<Tower>();
+  const TowerVariant* variant = TowerVariantOf(kind.prefabPath);
   TowerPersonalProperty* p = nullptr;
+  if (variant)
+    p = &variant->add(root);
+  else if (kind.hybrid)
+    p = &root.AddComponent<HybridizeTowerPeosonalProperty>();
+  else
+    p = &root.AddComponent<TowerPersonalProperty>();
   if (kind.hybrid) {
-    auto& h = root.AddComponent<HybridizeTowerPeosonalProperty>();
     // The record a hybrid template carries: its own type, shown with the hybrids' quality.
     ::towersExcelItem card;
     card.Type = kind.type;
     card.Quality = 3;
-    h.towersExcelItem = card;
-    p = &h;
-  } else {
-    p = &root.AddComponent<TowerPersonalProperty>();
+    p->towersExcelItem = card;
   }
   SetTowerTemplateValues(*p);
+  if (variant && variant->values) variant->values(*p);
   auto& animator = root.AddComponent<engine::Animator>();
   animator.states = {"Idle", "Attack"};
   root.world().CreateObject("tower", &root.transform());
@@ -293,6 +300,7 @@ void RegisterBattleTemplates(engine::Resources& res) {
       // The look's first child carries the skeleton graphic.
       engine::GameObject& spine = root.world().CreateObject("Spine", &root.transform());
       spine.AddComponent<engine::SkeletonGraphic>().SetSkeletonData(data);
+      if (data->name().starts_with("Boss")) AddBossDash(root);
     });
   }
   for (const char* effect : {"Effect/Boss来袭", "MonsterDeathAnimator", "monsterDeath"})
@@ -314,6 +322,8 @@ void RegisterBattleTemplates(engine::Resources& res) {
   });
 
   RegisterDebuffTemplates(res);
+  RegisterSupportTowerTemplates(res);
+  RegisterMonsterSkillTemplates(res);
 
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
   RegisterBattleHudResources(res);

@@ -92,6 +92,8 @@ class BuffManager : public engine::Component {
   void AddRound();
   // A fresh debuff for a buff-value id, or none for an id without a monster debuff.
   virtual std::shared_ptr<IbuffBase> GetBuff(int v);
+  // The buff-value ids that GetBuff makes a debuff for, ascending.
+  static std::vector<int> DebuffIds();
   // Landing point of a crab shot: on the path, at or ahead of a random live monster.
   engine::Vec3 GetCarbPos();
   // The monster v places from monster in the current wave (see the battle screen's query).
@@ -104,6 +106,23 @@ class BuffManager : public engine::Component {
   int RandomBuffIDWithNew();
   bool InZheChancedBuff(int n) const;
   static int SortById(const Buff& x, const Buff& y) { return x.id - y.id; }
+
+  // Two further offer rolls and a table of debuff prototypes that no offer uses.
+  // RandomBuffID: a first roll 0..99 below kFirstRollSpecialBelow takes a special buff; else a
+  // second roll 0..99 below kSecondRollOrdinaryBelow + kOrdinaryWidenPerCount per pick of 9910
+  // and 9911 takes a green or blue buff, and any higher one a purple buff.
+  static constexpr int kFirstRollSpecialBelow = 60;
+  static constexpr int kSecondRollOrdinaryBelow = 80;
+  static constexpr int kOrdinaryWidenPerCount = 10;
+  // RandomBuffIDNow: upper ends (included) of a roll 0..999 for special, green and blue buffs;
+  // above them purple.
+  static constexpr int kNowSpecialRollMax = 499;
+  static constexpr int kNowGreenRollMax = 799;
+  static constexpr int kNowBlueRollMax = 949;
+  // buffDic: one fresh debuff per buff-value id that has a monster debuff.
+  void InitBuffDic();
+  int RandomBuffIDNow();
+  int RandomBuffID();
 
   static void ResetStatics() { Instance = nullptr; }
 

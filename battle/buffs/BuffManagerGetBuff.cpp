@@ -1,5 +1,6 @@
 // The maker of monster debuffs: a fresh, initialised instance for each buff-value id that acts
 // on monsters.
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -47,4 +48,11 @@ std::shared_ptr<IbuffBase> BuffManager::GetBuff(int v) {
   std::shared_ptr<IbuffBase> debuff = it->second();
   debuff->Init(v);
   return debuff;
+}
+
+std::vector<int> BuffManager::DebuffIds() {
+  std::vector<int> ids;
+  for (const auto& [id, make] : Makers()) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }

@@ -5,7 +5,9 @@
 
 #include "battle/buffs/Buff.hpp"
 #include "battle/buffs/BuffManager.hpp"
+#include "battle/effects/EffectManger.hpp"
 #include "battle/monsters/MonsterPic.hpp"
+#include "battle/monsters/MonsterSkills.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
@@ -82,7 +84,9 @@ void MonsterQueue::StarCreatMonster() {
     MonsterPic* m = go->GetComponent<MonsterPic>();
     if (!m) m = &go->AddComponent<MonsterPic>();
     m->Init(*row, path, shared_from_this());
-    // The look's animation speed joins with the monster skills.
+    MonsterAnimator* look = m->GetComponent<MonsterAnimator>();
+    if (!look) look = &go->AddComponent<MonsterAnimator>();
+    look->Init();
     perMonster.push_back(m);
   }
 }
@@ -180,8 +184,9 @@ void MonsterQueue::Release() {
     engine::log::Warning("wave has {} more monster ids than monsters made; they are skipped", monserIds.size() + 1);
     monserIds.clear();
   } else {
+    if (MonsterSkillBase* skill = m->gameObject().GetComponentInChildren<MonsterSkillBase>(true)) skill->Init(m);
     m->SetBossTeZheng();
-    // The shadow and the monster skills join with their own classes.
+    MakeShadow(*m);
     if (!path->empty()) m->transform().SetPosition(path->front());
     if (BuffManager* bm = BuffManager::Instance) {
       const std::vector<Buff> picked = bm->buffs;
@@ -193,6 +198,18 @@ void MonsterQueue::Release() {
   }
   nowCreatIndex += 1;
   if (nowCreatIndex < int(creatTimes.size())) creatMonsterIceTime = creatTimes[size_t(nowCreatIndex)];
+}
+
+void MonsterQueue::MakeShadow(MonsterPic& m) {
+  GameController* gc = GameController::Instance;
+  EffectManger* em = EffectManger::instance.get();
+  engine::Transform* layer = em ? em->GetDownPar() : nullptr;
+  engine::GameObject* go = gc && layer ? gc->GetGameObjectResource("Effect/MonsterShader", layer) : nullptr;
+  if (!go) return;
+  MonsterShader* shadow = go->GetComponent<MonsterShader>();
+  if (!shadow) shadow = &go->AddComponent<MonsterShader>();
+  shadow->InitObj(&m, m.quality);
+  go->transform().SetAsFirstSibling();
 }
 
 MonsterPic* MonsterQueue::ForeFrontMonster() const {

@@ -57,6 +57,7 @@ class MonsterQueue : public std::enable_shared_from_this<MonsterQueue> {
 
  private:
   void Release();
+  void MakeShadow(MonsterPic& m);
   void DropParked(bool handBack);
   int PositionOf(const MonsterPic* m) const;
 

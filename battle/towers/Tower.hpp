@@ -24,7 +24,7 @@ class Tower : public engine::Component {
   // true takes the marker away, false makes it.
   void ShowUpEffect(bool isSet);
   void HideEffect();
-  void SetUpBuffPos(SeatType seatType, engine::GameObject* marker);
+  static void SetUpBuffPos(SeatType seatType, engine::GameObject* marker);
   std::vector<Tower*> GetAdjacentTower() { return {}; }
 
  private:

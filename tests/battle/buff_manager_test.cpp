@@ -410,3 +410,73 @@ TEST(BuffManagerCrab, TheLandingPointLiesAtOrAheadOfTheMonsterAndNeverInTheLastS
 }
 
 }  // namespace
+
+// ---- the two further rolls and the debuff table that no offer uses ----
+
+namespace {
+
+TEST(BuffManagerOtherRolls, TheRollOfNowGivesEachPoolUpToItsBoundary) {
+  const struct {
+    int r;
+    int id;
+  } cases[] = {{0, 501}, {499, 501}, {500, 502}, {799, 502}, {800, 503}, {949, 503}, {950, 504}, {999, 504}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.r);
+    ManagerWorld w;
+    w.OnePerPool();
+    w.bm->ints = {c.r, 0};
+    EXPECT_EQ(w.bm->RandomBuffIDNow(), c.id);
+    EXPECT_EQ(w.bm->intBounds.front(), std::make_pair(0, 1000));
+  }
+}
+
+TEST(BuffManagerOtherRolls, TheTwoStepRollTakesSpecialsBelowSixtyAndWidensTheOrdinaryShareWithEachCountedPick) {
+  const struct {
+    int count;
+    int first;
+    int second;  // -1: no second roll
+    int id;
+  } cases[] = {
+      {0, 0, -1, 501},  {0, 59, -1, 501}, {0, 60, 0, 502},  {0, 99, 79, 502}, {0, 99, 80, 504},
+      {1, 99, 89, 502}, {1, 99, 90, 504}, {2, 99, 99, 502}, {5, 99, 99, 502},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " " << c.first << " " << c.second);
+    ManagerWorld w;
+    w.OnePerPool();
+    w.bm->BlueGeneralBuffs.clear();  // the green and blue draw then shows as 502
+    w.bm->count = c.count;
+    w.bm->ints = {c.first};
+    if (c.second >= 0) w.bm->ints.push_back(c.second);
+    w.bm->ints.push_back(0);
+    engine::log::Capture cap;
+    EXPECT_EQ(w.bm->RandomBuffID(), c.id);
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Info, "第一次随机数是" + std::to_string(c.first)));
+    if (c.second >= 0) {
+      const int below = std::min(80 + 10 * c.count, 100);
+      EXPECT_TRUE(cap.Contains(engine::log::Level::Info,
+                               "第二次随机数是" + std::to_string(c.second) + ",小于" + std::to_string(below)));
+    }
+  }
+}
+
+TEST(BuffManagerOtherRolls, AnEmptyPoolGivesNoId) {
+  ManagerWorld w;
+  w.bm->ints = {10, 0, 0};
+  EXPECT_EQ(w.bm->RandomBuffIDNow(), 0);
+  w.bm->ints = {10};
+  EXPECT_EQ(w.bm->RandomBuffID(), 0);
+}
+
+TEST(BuffManagerOtherRolls, TheDebuffTableHoldsAFreshDebuffForEveryValueIdWithOne) {
+  ManagerWorld w;
+  w.bm->InitBuffDic();
+  for (int id : {10004, 10008, 90023, 90036, 99007, 99999}) {
+    ASSERT_TRUE(w.bm->buffDic.count(id)) << id;
+    EXPECT_NE(w.bm->buffDic.at(id), nullptr);
+  }
+  for (int towerOnly : {10010, 90030, 90032, 1021, 99001}) EXPECT_FALSE(w.bm->buffDic.count(towerOnly)) << towerOnly;
+  EXPECT_NE(w.bm->buffDic.at(10004), w.bm->buffDic.at(90020)) << "one object each";
+}
+
+}  // namespace

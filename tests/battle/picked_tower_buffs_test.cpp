@@ -306,32 +306,27 @@ TEST_F(PickedBuffs, TheCoinAndTheBoostCritPicksChangeNoTowerValue) {
   }
 }
 
-class CountingPepperBuff : public PepperBaseBuff {
- public:
-  explicit CountingPepperBuff(int* refs) : refs_(refs) {}
-  int buffValueId() const override { return 1031; }
-  void Init() override {}
-  void BuffToTowers(TowerPersonalProperty*, float) override {}
-  void ReleaseBuff() override {}
-  void Update() override {}
-  std::unique_ptr<ITowersBuffBase> CreatNewThis() const override { return std::make_unique<CountingPepperBuff>(refs_); }
-  void Ref() override { ++*refs_; }
-
- private:
-  int* refs_;
-};
+// A pepper buff boosting the target, held by the tower.
+PepperBaseBuff& BoostingPepperBuff(TowerPersonalProperty& holder, TowerPersonalProperty& target) {
+  auto buff = std::make_unique<PepperBaseBuff>();
+  buff->hitItems.push_back(std::make_shared<HitItem>(&target, nullptr, HitItem::kTimedBoost, buff.get()));
+  holder.towersBuffs.push_back(std::move(buff));
+  return static_cast<PepperBaseBuff&>(*holder.towersBuffs.back());
+}
 
 TEST_F(PickedBuffs, TheExtraHitPickReachesThePeppersOwnBoostsAndNoOtherTower) {
-  int refs = 0;
   auto& pepper = MakeTower<PepperTowerProperty>();
-  pepper.towersBuffs.push_back(std::make_unique<CountingPepperBuff>(&refs));
+  auto& boosted = MakeTower();
+  BoostingPepperBuff(pepper, boosted);
   Apply(90035, pepper);
-  EXPECT_EQ(refs, 1);
+  Apply(90035, pepper);
+  EXPECT_EQ(std::count(boosted.chanceBuffIDs.begin(), boosted.chanceBuffIDs.end(), 9112), 1) << "once, however often";
 
   auto& plain = MakeTower();
-  plain.towersBuffs.push_back(std::make_unique<CountingPepperBuff>(&refs));
+  auto& other = MakeTower();
+  BoostingPepperBuff(plain, other);
   Apply(90035, plain);
-  EXPECT_EQ(refs, 1);
+  EXPECT_TRUE(other.chanceBuffIDs.empty());
 }
 
 TEST_F(PickedBuffs, AReleaseAfterItsTowerIsGoneTouchesNothing) {

@@ -35,27 +35,28 @@ TEST(TowerBuffRegistry, ListsTheThirtySixTowerBuffIds) {
     for (const auto& e : table) EXPECT_NE(e.id, monsterOnly);
 }
 
-TEST(TowerBuffRegistry, AFreshGameHoldsEveryPickedTowerBuffUnderItsOwnClass) {
+TEST(TowerBuffRegistry, AFreshGameHoldsEveryTowerBuffUnderItsOwnClass) {
   testing_support::GameWorld g;
   g.Boot();
   engine::log::Capture cap;
-  int built = 0;
   for (const auto& e : BuffInstanceCS::Table()) {
     std::unique_ptr<ITowersBuffBase> made = GameStatic::GetBuffClass(e.id);
-    if (!made) continue;
-    ++built;
+    if (!made) {
+      // The BaoCanDi hybrid's innate buff comes with that hybrid.
+      EXPECT_EQ(e.id, 1051);
+      EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, "1051 (BaoCandiBaseBuff1)"));
+      continue;
+    }
     EXPECT_EQ(made->buffValueId(), e.id);
     EXPECT_EQ(testing_support::ClassNameOf(*made), e.className) << e.id;
   }
-  EXPECT_EQ(built, 30);
-  // The innate buffs of the support, hybrid and duck towers come with those towers.
-  for (int innate : {1051, 1021, 1031, 1041, 9051, 10010})
-    EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, std::to_string(innate))) << innate;
+  // The innate buffs of the support towers, the qilin hybrid and the duck are there.
+  for (int innate : {1021, 1031, 1041, 9051, 10010}) EXPECT_NE(GameStatic::GetBuffClass(innate), nullptr) << innate;
 }
 
 TEST(TowerBuffRegistry, AnIdWithoutATowerBuffGivesNothingAndAnUnbuiltClassIsLoggedOnce) {
   testing_support::GameWorld g;
-  g.Boot();
+  g.BuildDataManagerOnly();  // nothing registered
   engine::log::Capture cap;
   EXPECT_EQ(GameStatic::GetBuffClass(0), nullptr);
   EXPECT_EQ(GameStatic::GetBuffClass(10004), nullptr);  // a monster debuff only

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the towers' innate buffs into the tower-buff registry.
+void RegisterInnateTowerBuffs();
