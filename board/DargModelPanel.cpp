@@ -7,15 +7,20 @@
 
 #include "battle/buffs/BuffManager.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "board/BattleTowerDetailPlane.hpp"
 #include "board/ItemPool.hpp"
+#include "board/UnlockItem.hpp"
+#include "board/ZonePool_Move.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZanCunItem.hpp"
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "data/DataManager.hpp"
+#include "data/tables/BuffExcelData.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
 #include "engine/input.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/tween.hpp"
 #include "framework/DeveloperSwitch.hpp"
@@ -45,6 +50,8 @@ constexpr float kBuildScale = 0.8f;
 constexpr float kBattleScale = 0.65f;
 constexpr Vec3 kBuildPos{0, 145, 0};
 constexpr float kGuideCheckSeconds = 0.1f;
+// A normal battle begins with these coins; the continue record keeps the balance above them.
+constexpr int kStartCoins = 15;
 const engine::Color kRed{1, 0, 0, 1};
 
 int NowLevel() { return GameManager::Instance ? GameManager::Instance->nowLevel : 0; }
@@ -539,11 +546,273 @@ void DargModelPanel::BuringPointDateSend() {
 }
 
 void DargModelPanel::SaveDate() {
-  // The continue-run record is not kept yet: a stopped run cannot be continued.
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  if (dm->playerData.guiteIndex <= 10) {
+    engine::log::Info("没有存上");
+    return;
+  }
+  DesertBattlePlane* plane = BattlePlane();
+  ItemPool* tray = itemPool.get();
+  ZonePool* board = zonePool.get();
+  if (!plane || !tray || !board) {
+    engine::log::Error("DargModelPanel: the running battle cannot be saved without its {}",
+                       !plane ? "battle screen" : !tray ? "tray" : "board");
+    return;
+  }
+  ContinueToChallengeDate& c = dm->continueToChallengeDate;
+  c.battleTowerId.emplace();
+  c.battleTowerPos.emplace();
+  c.UnlockItemIndex.emplace();
+  c.UnlockItemIndexState.emplace();
+  c.getBuffIds.emplace();
+  c.isNeedContine = true;
+  c.isEndLess = plane->isEndLess;
+  c.coin = plane->isEndLess ? plane->coinNum : plane->coinNum - kStartCoins;
+  c.coinRefCount = plane->GetSilverNum;
+  c.squareCount = tray->RefreshBoxNum;
+  c.refTwoLevelTowerCount = SuperRefreshNum;
+  c.hundredGetSquare = tray->refCreatBoxCount;
+  c.hp = plane->GetFinHp();
+  BuffManager* bm = plane->buffManager ? plane->buffManager.get() : BuffManager::Instance;
+  c.roundBuffCount = bm ? bm->addHitWithRound : 0;
+  c.exp = plane->playerExp;
+  c.expLevel = plane->playerLevel;
+  c.mathMaxGameSpeed = plane->speeMaxNum;
+  ZanCunItem* slot = ZanCun ? ZanCun->GetComponent<ZanCunItem>() : nullptr;
+  TowersItem* stored = slot ? slot->CunFangTower.get() : nullptr;
+  c.zanCunTowerId = stored && stored->m_battleTowersExcelItem ? stored->m_battleTowersExcelItem->id : -1;
+  if (bm)
+    for (const Buff& buff : bm->buffs) c.getBuffIds->push_back(buff.id);
+  c.nowLevel = NowLevel();
+  c.nowMonsterIndex = plane->nowMonserQueue;
+  c.playerHaveSquare = board->GetAlivingPool();
+  for (engine::Transform* t : BoardPieces())
+    if (TowersItem* piece = t->gameObject().GetComponent<TowersItem>(); piece && piece->m_battleTowersExcelItem) {
+      c.battleTowerId->push_back(piece->m_battleTowersExcelItem->id);
+      c.battleTowerPos->push_back(board->GetIndex(piece->enterMainZone.get()));
+    }
+  if (engine::Transform* content = tray->transform().Find("Content"))
+    for (engine::Transform* t : content->children()) {
+      if (!t->gameObject().activeSelf()) continue;
+      if (TowersItem* piece = t->gameObject().GetComponent<TowersItem>()) {
+        if (!piece->m_battleTowersExcelItem) continue;
+        c.battleTowerId->push_back(piece->m_battleTowersExcelItem->id);
+        c.battleTowerPos->push_back(piece->isLock ? kLockedInTray : kInTray);
+      } else if (UnlockItem* cell = t->gameObject().GetComponent<UnlockItem>()) {
+        c.UnlockItemIndex->push_back(CellTemplateIndex(t->gameObject().name()));
+        c.UnlockItemIndexState->push_back(cell->isLock);
+      }
+    }
+  dm->SaveData(true);
+}
+
+int DargModelPanel::CellTemplateIndex(const std::string& objectName) const {
+  std::string name = objectName;
+  if (const size_t clone = name.find("(Clone)"); clone != std::string::npos) name.erase(clone, 7);
+  name = name.size() > 4 ? name.substr(4) : std::string();
+  auto it = dic.find(name);
+  if (it != dic.end()) return it->second;
+  engine::log::Warning("DargModelPanel: cell piece {} is none of the seven templates; it is saved as the first",
+                       objectName);
+  return 0;
+}
+
+bool DargModelPanel::RestoreCanRun() const {
+  GameController* gc = GameController::Instance;
+  DesertBattlePlane* plane = BattlePlane();
+  return gc && gc->isBuilding && gameObject().activeInHierarchy() && plane && plane->gameObject().activeInHierarchy();
 }
 
 void DargModelPanel::CreatItemWithData() {
-  engine::log::Warning("DargModelPanel: a saved run cannot be restored yet; the build phase starts fresh");
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  restore_ = std::make_shared<ContinueToChallengeDate>(dm->continueToChallengeDate);
+  restoreWait_ = 0;
+  engine::Ref<DargModelPanel> self(this);
+  Singleton<TimerManager>::Instance().CreateTimer(kRestoreDelay, [self] {
+    if (DargModelPanel* p = self.get()) p->RestoreWhenEntered();
+  });
+}
+
+void DargModelPanel::RestoreWhenEntered() {
+  if (!restore_) return;
+  if (!RestoreCanRun()) {
+    // The start may still be fading in; a battle that never opens gets no restore.
+    restoreWait_ += kRestorePoll;
+    if (restoreWait_ > kRestoreGiveUp) {
+      engine::log::Error("DargModelPanel: the continued battle never opened its build phase; the saved run is not restored");
+      restore_.reset();
+      return;
+    }
+    engine::Ref<DargModelPanel> self(this);
+    Singleton<TimerManager>::Instance().CreateTimer(kRestorePoll, [self] {
+      if (DargModelPanel* p = self.get()) p->RestoreWhenEntered();
+    });
+    return;
+  }
+  RestoreStepOne();
+}
+
+void DargModelPanel::RestoreStepOne() {
+  const ContinueToChallengeDate& c = *restore_;
+  DesertBattlePlane* plane = BattlePlane();
+  SetActive(RestoreMask(), true);
+  DataManager* dm = DataManager::Instance();
+  for (int id : c.getBuffIds.value_or(std::vector<int>{})) {
+    if (!dm->buffExcelData.GetBuffExcelItem(id)) {
+      engine::log::Warning("continue record: buff {} has no row in the buff table; it is dropped", id);
+      continue;
+    }
+    plane->GetAbuff(id);
+  }
+  if (c.hp > 0)
+    plane->SetHp(c.hp);
+  else
+    engine::log::Warning("continue record: hit points {} are no base's; the base keeps {}", c.hp, plane->GetFinHp());
+  if (c.isEndLess) {
+    plane->coinNum = std::max(0, c.coin);
+    plane->SetCoinNum(0);
+  } else {
+    plane->playerExp = std::max(0, c.exp);
+    plane->playerLevel = std::max(1, c.expLevel);
+    plane->SetExpImageWidth();
+    const int waves = int(plane->queues.size());
+    // The wave after the saved one must exist: a later index would start past the last wave.
+    const int index = std::clamp(c.nowMonsterIndex, -1, std::max(-1, waves - 2));
+    if (index != c.nowMonsterIndex)
+      engine::log::Warning("continue record: wave index {} does not fit a level of {} waves; {} is used",
+                           c.nowMonsterIndex, waves, index);
+    plane->nowMonserQueue = index;
+    plane->UpdateNowQueueNumUI();
+    if (!plane->SetCoinNum(c.coin))
+      engine::log::Warning("continue record: {} coins cannot be added to {}; the balance is kept", c.coin, plane->coinNum);
+    if (plane->coinNum <= kRefreshPrice - 1) SetRefreshTextColor(kRed);
+  }
+  if (c.mathMaxGameSpeed == 3) {
+    engine::Ref<DesertBattlePlane> screen(plane);
+    Singleton<TimerManager>::Instance().CreateTimer(0.2f, [screen] {
+      DesertBattlePlane* s = screen.get();
+      if (!s) return;
+      s->speeMaxNum = 3;
+      for (int i = 0; i < 3 && s->mathGameSpeed != 3; ++i) s->ChanceGameSpeed();
+      if (ChanceGameSpeedMaxPlane* offer = s->chanceGameSpeedMaxPlane.get()) offer->HideBut();
+    });
+  }
+  engine::Ref<ZonePool_Move> mode;
+  if (ZonePool* board = zonePool.get()) {
+    std::vector<int> owned;
+    for (int index : c.playerHaveSquare.value_or(std::vector<int>{}))
+      if (index >= 0 && index < ZonePool::kCells)
+        owned.push_back(index);
+      else
+        engine::log::Warning("continue record: owned cell {} is off the board; it is dropped", index);
+    if (owned.empty()) {
+      // Locking every cell would leave no board at all.
+      engine::log::Warning("continue record: no owned cell is on the board; the board keeps its cells");
+    } else {
+      const std::vector<ZoneItem*> added = board->ShowPool(owned);
+      engine::log::Info("继续挑战生成之前保存的格子:{}", engine::json::ToJson(owned));
+      ItemPool* tray = itemPool.get();
+      for (ZoneItem* cell : added) {
+        UnlockItem* piece = tray ? tray->GetUnLockItem() : nullptr;
+        if (!piece) continue;
+        piece->ToGreenZone(cell);
+        if (piece->zonePool_Two) mode = piece->zonePool_Two;
+      }
+    }
+  }
+  engine::Ref<DargModelPanel> self(this);
+  Singleton<TimerManager>::Instance().CreateTimer(0.1f, [self, mode] {
+    DargModelPanel* p = self.get();
+    if (!p) return;
+    if (ZonePool_Move* m = mode.get()) m->sureBtnClick(false);
+    Singleton<TimerManager>::Instance().CreateTimer(0.1f, [self] {
+      if (DargModelPanel* q = self.get()) q->RestoreStepThree();
+    });
+  });
+}
+
+void DargModelPanel::RestoreStepThree() {
+  if (!restore_) return;
+  const ContinueToChallengeDate& c = *restore_;
+  ItemPool* tray = itemPool.get();
+  ZonePool* board = zonePool.get();
+  DesertBattlePlane* plane = BattlePlane();
+  if (!tray || !board || !plane) return;
+  const std::vector<int> ids = c.battleTowerId.value_or(std::vector<int>{});
+  const std::vector<int> places = c.battleTowerPos.value_or(std::vector<int>{});
+  if (places.size() < ids.size())
+    engine::log::Warning("continue record: {} pieces but {} places; the pieces without one stay in the tray", ids.size(),
+                         places.size());
+  std::vector<int> kept;
+  std::vector<int> keptPlaces;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (!GameStatic::GetBattleTowerWithID(ids[i])) {
+      engine::log::Warning("continue record: piece {} is no battle tower; it is dropped", ids[i]);
+      continue;
+    }
+    kept.push_back(ids[i]);
+    keptPlaces.push_back(i < places.size() ? places[i] : kInTray);
+  }
+  const std::vector<TowersItem*> pieces = tray->RefreshItemPoolWithDataId(kept);
+  for (size_t i = 0; i < pieces.size() && i < keptPlaces.size(); ++i) {
+    TowersItem* piece = pieces[i];
+    if (!piece) continue;
+    const int at = keptPlaces[i];
+    if (at == kLockedInTray) {
+      piece->SetAdLock();
+    } else if (at >= 0) {
+      ZoneItem* cell = board->GetZoneItem(at);
+      if (cell && piece->isCanBuild(cell))
+        piece->ToGreenZone(cell);
+      else
+        engine::log::Warning("continue record: piece {} does not fit on cell {}; it stays in the tray", kept[i], at);
+    } else if (at != kInTray) {
+      engine::log::Warning("continue record: piece {} has place {}; it stays in the tray", kept[i], at);
+    }
+  }
+  tray->SetHorizontalSpacing();
+  const std::vector<int> cells = c.UnlockItemIndex.value_or(std::vector<int>{});
+  const std::vector<bool> locks = c.UnlockItemIndexState.value_or(std::vector<bool>{});
+  for (size_t i = 0; i < cells.size(); ++i) tray->CreatBornGeZi(cells[i], i < locks.size() && locks[i]);
+  SuperRefreshNum = std::clamp(c.refTwoLevelTowerCount, 0, kMaxSuperRefreshNum);
+  tray->RefreshBoxNum = std::clamp(c.squareCount, 0, ItemPool::kMaxRefreshBoxNum);
+  tray->refCreatBoxCount = std::max(0, c.hundredGetSquare);
+  plane->GetSilverNum = std::max(0, c.coinRefCount);
+  if (BuffManager* bm = plane->buffManager ? plane->buffManager.get() : BuffManager::Instance)
+    bm->addHitWithRound = c.roundBuffCount;
+  // A new record holds 0 here, which names no piece either.
+  if (c.zanCunTowerId > 0) {
+    const std::vector<TowersItem*> made = GameStatic::GetBattleTowerWithID(c.zanCunTowerId)
+                                              ? tray->RefreshItemPoolWithDataZanCunId({c.zanCunTowerId})
+                                              : std::vector<TowersItem*>{};
+    if (TowersItem* piece = made.empty() ? nullptr : made[0]) {
+      piece->ToZanCun();
+      engine::Ref<TowersItem> ref(piece);
+      engine::Ref<DargModelPanel> self(this);
+      Singleton<TimerManager>::Instance().CreateTimer(0.1f, [ref, self] {
+        TowersItem* p = ref.get();
+        DargModelPanel* panel = self.get();
+        if (!p || !panel) return;
+        if (engine::Transform* holder = panel->transform().Find("ItemPool")) p->transform().SetParent(holder, true);
+      });
+    } else {
+      engine::log::Warning("continue record: the slot's piece {} is no battle tower; the slot stays empty",
+                           c.zanCunTowerId);
+    }
+  }
+  engine::Ref<DargModelPanel> self(this);
+  Singleton<TimerManager>::Instance().CreateTimer(0.2f, [self] {
+    if (DargModelPanel* p = self.get()) SetActive(p->RestoreMask(), false);
+  });
+  SetText();
+  restore_.reset();
+}
+
+engine::GameObject* DargModelPanel::RestoreMask() const {
+  engine::Transform* t = const_cast<DargModelPanel*>(this)->transform().Find("Mask");
+  return t ? &t->gameObject() : nullptr;
 }
 
 void DargModelPanel::setGZBJSizePos() {

@@ -5,6 +5,7 @@
 // frames the unlocked area, dresses the board in the level's art, shows the idle hint and the drag
 // mask, and leads the guided first battle of level 1.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/world.hpp"
 #include "framework/BasePanel.hpp"
 
+class ContinueToChallengeDate;
 class DesertBattlePlane;
 class ItemPool;
 class ZonePool;
@@ -89,8 +91,11 @@ class DargModelPanel : public BasePanel {
   void BuringPointDateSend();
   // The record of the running battle, kept so that a stopped run can be continued.
   void SaveDate();
-  // Restores a continued run from that record.
+  // Restores a continued run from that record once the battle's build phase has opened: what the
+  // record names that the tables or the board lack is dropped with a log line.
   void CreatItemWithData();
+  // The template index of a cell piece by its object's name ("GeZi3_1(Clone)" is 4).
+  int CellTemplateIndex(const std::string& objectName) const;
 
   void SetText();
   // The two texts of the Refresh button ("Text" and "TextNum").
@@ -143,6 +148,20 @@ class DargModelPanel : public BasePanel {
   int VideoType() const;
   int Stage() const;
 
+  // The restore's steps; the first waits for the build phase to be entered.
+  bool RestoreCanRun() const;
+  void RestoreWhenEntered();
+  void RestoreStepOne();
+  void RestoreStepThree();
+  engine::GameObject* RestoreMask() const;
+
+  static constexpr int kInTray = -1;
+  static constexpr int kLockedInTray = -2;
+  static constexpr float kRestoreDelay = 1.0f;
+  static constexpr float kRestorePoll = 0.1f;
+  static constexpr float kRestoreGiveUp = 10.0f;
+  std::shared_ptr<ContinueToChallengeDate> restore_;
+  float restoreWait_ = 0;
   bool started_ = false;
   // The finger pointed at the first placement and not yet at the second.
   bool fingerPointed_ = false;

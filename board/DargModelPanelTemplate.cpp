@@ -9,6 +9,10 @@
 
 #include "board/DargMaskMono.hpp"
 #include "board/DargModelPanel.hpp"
+#include "board/DragEvent.hpp"
+#include "board/MoveUnlockItem.hpp"
+#include "board/TowersItem.hpp"
+#include "board/ZonePool_Move.hpp"
 #include "board/ItemPool.hpp"
 #include "board/ItemPoolTemplates.hpp"
 #include "board/SeatBoardTemplate.hpp"
@@ -37,6 +41,8 @@ constexpr float kBuildScale = 0.8f;
 constexpr float kBoardScale = 1.25f;
 constexpr float kFrameScale = kBoardScale * kBoardScale;
 constexpr float kBottomY = -1085;
+// One cell picture of the edit mode's area block.
+constexpr const char* kEditItemTemplate = "Prefabs/GamePrefabs/EditGeZi";
 
 engine::Button& BarButton(GameObject& bar, std::string name, std::string caption, Vec2 size, Vec2 pos,
                           engine::Color color) {
@@ -44,6 +50,49 @@ engine::Button& BarButton(GameObject& bar, std::string name, std::string caption
   go.AddComponent<engine::Image>().color = color;
   Label(Child(go, "Text", {size.x - 20, 60}, {0, 20}), std::move(caption), 44);
   return go.AddComponent<engine::Button>();
+}
+
+// The edit mode lies over the board cell for cell: the same place and scale as the board.
+void BuildEditMode(GameObject& group, DargModelPanel& panel, ZonePool& board, ItemPool& tray, ZanCunItem& slot,
+                   GameObject& bottom) {
+  engine::World& w = group.world();
+  GameObject& move = Child(group, "Move", {1100, 1540}, {0, 0});
+  move.transform().SetLocalScale(engine::Vec3::one() * kBoardScale);
+  // The whole grid is framed: every cell can be unlocked here.
+  GameObject& frame = Child(move, "GZBJ", {1100 + 50, 1540 + 50}, {0, 0});
+  auto& frameImage = frame.AddComponent<engine::Image>();
+  frameImage.color = {0.5f, 0.35f, 0.2f, 1};
+  frameImage.raycastTarget = false;
+  GameObject& modeObject = Child(move, "ZonePool_Move", {1100, 1540}, {0, 0});
+  auto& mode = modeObject.AddComponent<ZonePool_Move>();
+  mode.Move = &move;
+  mode.GZBJ = &frameImage;
+  mode.editItem = w.resources().LoadTemplate(kEditItemTemplate);
+  mode.outZone = &board;
+  mode.Bottom = &bottom;
+  mode.itemPool = &tray;
+  mode.zanCunItem = &slot;
+  mode.ZoneContent = &BuildCellGrid(modeObject, false).transform();
+  GameObject& layer = Child(modeObject, "MoveZonePool", {1100, 1540}, {0, 0});
+  GameObject& blockObject = Child(layer, "MoveUnlockItem", {220, 220}, {0, 0});
+  blockObject.AddComponent<engine::CanvasGroup>();
+  blockObject.AddComponent<DragEvent>().isStayGap = true;
+  GameObject& mark = Child(blockObject, "showImage", {10, 10}, {0, 0});
+  GameObject& towers = Child(blockObject, "TowerTarget", {0, 0}, {0, 0});
+  auto& block = blockObject.AddComponent<MoveUnlockItem>();
+  block.zonePool_Two = &mode;
+  block.MoveZonePool = &layer.transform();
+  block.TowerTarget = &towers.transform();
+  block.showImage = &mark.transform();
+  mode.moveUnlockItem = &block;
+  // Where the bottom bar is, which the mode hides; the board group and the grid scale cancel out.
+  engine::Button& sure = BarButton(move, "sureBtn", "确定", {360, 150}, {0, (kBottomY - 145) / kBuildScale / kBoardScale},
+                                   {0.3f, 0.75f, 0.35f, 1});
+  mode.sureBtn = &sure;
+  tray.zonePoolMove = &mode;
+  tray.moveZonePool = &layer.transform();
+  move.SetActive(false);
+  (void)panel;
 }
 
 void BuildDargModelPanel(GameObject& root) {
@@ -86,6 +135,7 @@ void BuildDargModelPanel(GameObject& root) {
 
   GameObject& bottom = Child(root, "Bottom", {1290, 300}, {0, 0});
   panel.Bottom = &bottom;
+  BuildEditMode(group, panel, board, tray, slot, bottom);
   engine::Button& geZi = BarButton(bottom, "GetGeZiBtn", "格子", {200, 150}, {-505, kBottomY}, {0.9f, 0.6f, 0.2f, 1});
   panel.GetGeZiBtn = &geZi;
   panel.GetGeZiText = &Label(Child(geZi.gameObject(), "Text (Legacy) (3)", {200, 50}, {0, -134.77f}), "(0/5)", 36);
@@ -115,6 +165,12 @@ void BuildDargModelPanel(GameObject& root) {
   Child(root, "guitePos2", {10, 10}, {0, kBottomY});
   Child(root, "guitePos3", {10, 10}, {-123, 998});
 
+  // A full cover that blocks input while a saved run is restored.
+  GameObject& cover = Child(root, "Mask", {0, 0}, {0, 0});
+  engine::RectOf(cover).Stretch();
+  cover.AddComponent<engine::Image>().color = {0, 0, 0, 0.01f};
+  cover.SetActive(false);
+
   GameObject& mask = Child(root, "DargMask", {0, 0}, {0, 0});
   engine::RectOf(mask).Stretch();
   mask.AddComponent<engine::Image>().color = {0, 0, 0, 0.01f};
@@ -134,6 +190,10 @@ void BuildStartAnimation(GameObject& root, const std::shared_ptr<const engine::S
 }  // namespace
 
 void RegisterDargModelPanelTemplate(engine::Resources& res) {
+  res.RegisterTemplate(kEditItemTemplate, [](GameObject& root) {
+    engine::RectOf(root).SetSizeDelta({TowersItem::kCellSize - 10, TowersItem::kCellSize - 10});
+    root.AddComponent<engine::Image>().color = {0.85f, 0.75f, 0.45f, 1};
+  });
   res.RegisterTemplate("Prefabs/UIPanel/DargModelPanel", BuildDargModelPanel);
   auto start = std::make_shared<engine::SkeletonData>("开始战斗");
   start->AddAnimation("animation", 1.0f);

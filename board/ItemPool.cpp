@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/DragEvent.hpp"
 #include "board/TowerBuilder.hpp"
 #include "board/TowerPieceTemplates.hpp"
 #include "board/TowersItem.hpp"
@@ -157,6 +158,9 @@ UnlockItem* ItemPool::CreatUnlockItem(int index, bool lock) {
     return nullptr;
   }
   piece->SetSeatOccupy();
+  piece->zonePool_Two = zonePoolMove;
+  piece->MoveZonePool = moveZonePool;
+  if (DragEvent* drag = piece->dragEvent.get()) drag->DragParent = dragParent;
   go->SetActive(true);
   if (lock) piece->SetAdLock();
   PoolTrans.emplace_back(&piece->transform());
@@ -288,8 +292,7 @@ void ItemPool::RefreshItemPoolWithID(const std::vector<int>& ids) {
 std::vector<TowersItem*> ItemPool::MakeDataPieces(const std::vector<int>& ids) {
   std::vector<TowersItem*> made;
   for (size_t i = 0; i < ids.size(); ++i)
-    if (TowersItem* piece = CreatTowersItem(GameStatic::GetBattleTowerWithID(ids[i]), std::to_string(i), false))
-      made.push_back(piece);
+    made.push_back(CreatTowersItem(GameStatic::GetBattleTowerWithID(ids[i]), std::to_string(i), false));
   SetHorizontalSpacing();
   return made;
 }

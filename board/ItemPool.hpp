@@ -18,6 +18,7 @@ class TowersItem;
 class UnlockItem;
 class ZanCunItem;
 class ZonePool;
+class ZonePool_Move;
 
 class ItemPool : public engine::Component {
  public:
@@ -35,6 +36,9 @@ class ItemPool : public engine::Component {
   engine::Ref<engine::Transform> itemZonePool;
   engine::Ref<ZanCunItem> zanCunItem;
   engine::Ref<engine::Transform> dragParent;
+  // What the tray's copies of the cell-piece templates refer to: the edit mode and its layer.
+  engine::Ref<ZonePool_Move> zonePoolMove;
+  engine::Ref<engine::Transform> moveZonePool;
 
   // The tray's entries in display order; the drop rules look for merge partners among them.
   std::vector<engine::Ref<engine::Transform>> PoolTrans;
@@ -55,6 +59,7 @@ class ItemPool : public engine::Component {
   void ItemReturnToPool(engine::Transform* enterTran);
 
   void RefreshItemPoolWithID(const std::vector<int>& ids);
+  // One entry per id, in order; null where no piece could be made.
   std::vector<TowersItem*> RefreshItemPoolWithDataId(const std::vector<int>& ids);
   std::vector<TowersItem*> RefreshItemPoolWithDataZanCunId(const std::vector<int>& ids);
   void RefreshItemPoolWithIDNewPlayerGuite(int v);

@@ -1,7 +1,9 @@
 #include "board/ItemPoolTemplates.hpp"
 
 #include <array>
+#include <string>
 
+#include "board/DragEvent.hpp"
 #include "board/ItemPool.hpp"
 #include "board/TowerPieceTemplates.hpp"
 #include "board/TowersItem.hpp"
@@ -30,8 +32,20 @@ constexpr std::array<CellShape, ItemPool::kUnlockItemCount> kCellShapes = {{
 }};
 
 void BuildUnlockItem(engine::GameObject& root, SeatType seat) {
+  engine::World& w = root.world();
   engine::RectOf(root).SetSizeDelta({TowersItem::kCellSize, TowersItem::kCellSize});
-  root.AddComponent<engine::Image>();
+  root.AddComponent<engine::CanvasGroup>();
+  root.AddComponent<DragEvent>().isStayGap = true;
+  // The pictures of the shape's cells, around the anchor cell at the origin.
+  engine::GameObject& items = w.CreateObject("ItemsParent", &root.transform());
+  engine::RectOf(items);
+  for (const TowersItem::JudgePos& p : TowersItem::ShapeOf(seat)) {
+    engine::GameObject& cell = w.CreateObject("GeZi", &items.transform());
+    engine::RectOf(cell).SetSizeDelta({TowersItem::kCellSize - 10, TowersItem::kCellSize - 10});
+    cell.transform().SetLocalPosition({TowersItem::kCellSize * float(p.x), TowersItem::kCellSize * float(p.y), 0});
+    cell.AddComponent<engine::Image>().color = {0.55f, 0.85f, 0.45f, 1};
+  }
+  engine::RectOf(w.CreateObject("showImage", &items.transform()));
   root.AddComponent<UnlockItem>().towersItemSeatType = seat;
 }
 
@@ -47,6 +61,12 @@ void RegisterItemPoolTemplates(engine::Resources& res) {
     const SeatType seat = kCellShapes[i].seat;
     res.RegisterTemplate(UnlockItemTemplate(int(i)), [seat](engine::GameObject& root) { BuildUnlockItem(root, seat); });
   }
+  for (const CellShape& shape : kCellShapes)
+    res.RegisterTemplate(std::string("Prefabs/GamePrefabs/TowerItemLock/GeZiLock/") + TowersItem::SeatTypeName(shape.seat),
+                         [](engine::GameObject& root) {
+                           engine::RectOf(root);
+                           root.AddComponent<engine::Image>().color = {0.3f, 0.3f, 0.3f, 0.8f};
+                         });
   res.RegisterTemplate(kGeZiItemTemplate, [](engine::GameObject& root) {
     engine::RectOf(root).SetSizeDelta({TowersItem::kCellSize, TowersItem::kCellSize});
   });

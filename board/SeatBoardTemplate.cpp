@@ -41,18 +41,14 @@ void BuildLightning(engine::GameObject& root, const std::shared_ptr<const engine
 
 }  // namespace
 
-ZonePool& BuildSeatBoard(engine::GameObject& parent) {
+engine::GameObject& BuildCellGrid(engine::GameObject& parent, bool withStartingArea) {
   engine::World& w = parent.world();
-  engine::RectOf(parent);
-  auto& pool = parent.AddComponent<ZonePool>();
-
   engine::GameObject& content = w.CreateObject("ZoneContent", &parent.transform());
   engine::RectOf(content).SetSizeDelta({kCell * ZonePool::kColumns, kCell * ZonePool::kRows});
   auto& grid = content.AddComponent<engine::GridLayoutGroup>();
   grid.cellSize = {kCell, kCell};
   grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
   grid.constraintCount = ZonePool::kColumns;
-  pool.ZoneContent = &content.transform();
 
   const engine::Sprite* green = w.resources().LoadSprite(kGreen);
   const engine::Sprite* red = w.resources().LoadSprite(kRed);
@@ -65,15 +61,25 @@ ZonePool& BuildSeatBoard(engine::GameObject& parent) {
     cell.bg = &image;
     cell.sprites[1] = green;
     cell.sprites[2] = red;
-    cell.isUnLock = InStartingArea(k);
+    cell.isUnLock = withStartingArea && InStartingArea(k);
   }
   // The cells stand where the editor's layout put them before the board switches it off.
   grid.Rebuild();
+  return content;
+}
+
+ZonePool& BuildSeatBoard(engine::GameObject& parent) {
+  engine::RectOf(parent);
+  auto& pool = parent.AddComponent<ZonePool>();
+  pool.ZoneContent = &BuildCellGrid(parent, true).transform();
   return pool;
 }
 
 void RegisterSeatBoardTemplates(engine::Resources& res) {
-  for (int art : {1, 3, 5, 7}) res.RegisterSprite(fmt::format("Pictures/ScenePic/{0}/gezi_s", art));
+  for (int art : {1, 3, 5, 7}) {
+    res.RegisterSprite(fmt::format("Pictures/ScenePic/{0}/gezi_s", art));
+    res.RegisterSprite(fmt::format("Pictures/ScenePic/{0}/gezi_s_Lock", art));
+  }
   res.RegisterSprite(kGreen);
   res.RegisterSprite(kRed);
   res.RegisterTemplate("Prefabs/GamePrefabs/GeZiHight", [](engine::GameObject& root) { engine::RectOf(root); });

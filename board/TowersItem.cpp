@@ -591,17 +591,8 @@ void TowersItem::SetAdLock() {
 }
 
 void TowersItem::OpenVideoOffer(std::function<void(bool)> onResult) {
-  GameManager* gm = GameManager::Instance;
-  UIFacade* hub = gm && gm->uiManager ? gm->uiManager->mUIFacade.get() : nullptr;
-  engine::Transform* canvas = hub ? hub->canvasTransform.get() : nullptr;
-  engine::GameObject* go = !gm       ? nullptr
-                           : canvas ? gm->GetGameObjectResource(FactoryType::UIFactory, "VideoPanel", canvas)
-                                    : gm->GetGameObjectResource(FactoryType::UIFactory, "VideoPanel");
-  VideoPanel* panel = go ? go->GetComponent<VideoPanel>() : nullptr;
+  VideoPanel* panel = VideoPanel::Create("tower piece " + gameObject().name());
   if (!panel) {
-    engine::log::Error("the video offer for tower piece {} could not be opened; it counts as declined",
-                       gameObject().name());
-    if (go) go->world().Destroy(go);
     onResult(false);
     return;
   }

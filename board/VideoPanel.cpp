@@ -7,9 +7,13 @@
 
 #include "engine/log.hpp"
 #include "engine/ui_rect.hpp"
+#include "framework/FactoryType.hpp"
 #include "framework/GameController.hpp"
+#include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/Singleton.hpp"
+#include "framework/UIFacade.hpp"
+#include "framework/UIManager.hpp"
 #include "platform/GameSDKManager.hpp"
 
 namespace {
@@ -70,6 +74,21 @@ engine::GameObject* VideoPanel::CopyPicture(const engine::GameObject& source, en
   engine::GameObject& copy = source.world().CreateObject(source.name() + "(Clone)", parent);
   CopyInto(source, copy);
   return &copy;
+}
+
+VideoPanel* VideoPanel::Create(std::string_view who) {
+  GameManager* gm = GameManager::Instance;
+  UIFacade* hub = gm && gm->uiManager ? gm->uiManager->mUIFacade.get() : nullptr;
+  engine::Transform* canvas = hub ? hub->canvasTransform.get() : nullptr;
+  engine::GameObject* go = !gm       ? nullptr
+                           : canvas ? gm->GetGameObjectResource(FactoryType::UIFactory, "VideoPanel", canvas)
+                                    : gm->GetGameObjectResource(FactoryType::UIFactory, "VideoPanel");
+  VideoPanel* panel = go ? go->GetComponent<VideoPanel>() : nullptr;
+  if (!panel) {
+    engine::log::Error("the video offer for {} could not be opened; it counts as declined", who);
+    if (go) go->world().Destroy(go);
+  }
+  return panel;
 }
 
 void VideoPanel::InitPanel(engine::GameObject* game, ResultCallback callback) {

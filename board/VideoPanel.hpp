@@ -4,6 +4,7 @@
 // and a close button. Exactly one result reaches the caller: whether the video was watched, or
 // false on close or error. The pop-up destroys itself with its answer.
 #include <functional>
+#include <string_view>
 
 #include "engine/math.hpp"
 #include "engine/resources.hpp"
@@ -32,6 +33,10 @@ class VideoPanel : public engine::Component {
   // here, so the picture keeps the template's size unless the caller knows the native one.
   void InitPanel(const engine::Sprite* sprite, ResultCallback callback);
   void InitPanel(const engine::Sprite* sprite, engine::Vec2 nativeSize, ResultCallback callback);
+
+  // A new offer from the UI factory under the UI hub's canvas; null (logged for `who`) when it
+  // cannot be made.
+  static VideoPanel* Create(std::string_view who);
 
   void OnClickGetBtn();
   void OnClickCloseBtn();

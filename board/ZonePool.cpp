@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/DargModelPanel.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZoneItem.hpp"
 #include "engine/log.hpp"
@@ -151,8 +152,7 @@ std::map<ZonePool::ItemPos, engine::Ref<TowersItem>> ZonePool::MoveTowersItem(It
     cell->SetIsMainItem(wasMain);
     if (wasMain && piece) piece->enterMainZone = cell;
   }
-  // The build panel re-frames the area here (setGZBJSizePos) once it is built; without it the
-  // board is only re-shown.
+  if (auto* panel = dynamic_cast<DargModelPanel*>(FindDargModelPanel())) panel->setGZBJSizePos();
   waitToHide();
   return moved;
 }
@@ -165,32 +165,38 @@ ZoneItem* ZonePool::GetTowerIndex(const TowersItem* towersItem) const {
   return nullptr;
 }
 
-void ZonePool::ShowGreenItem(const std::vector<ZoneItem*>& obj) {
-  for (const engine::Ref<ZoneItem>& cell : RedLight)
+void ZonePool::PaintGreen(Lights& green, Lights& red, const std::vector<ZoneItem*>& obj) {
+  for (const engine::Ref<ZoneItem>& cell : red)
     if (cell) cell->NormalAction();
-  for (const engine::Ref<ZoneItem>& cell : GreenLight)
+  for (const engine::Ref<ZoneItem>& cell : green)
     if (cell && !Contains(obj, cell.get())) cell->NormalAction();
   for (ZoneItem* cell : obj)
     if (cell) cell->HightAction();
-  GreenLight = Refs(obj);
+  green = Refs(obj);
 }
 
-void ZonePool::ShowRedItem(const std::vector<ZoneItem*>& obj) {
-  for (const engine::Ref<ZoneItem>& cell : GreenLight)
+void ZonePool::PaintRed(Lights& green, Lights& red, const std::vector<ZoneItem*>& obj) {
+  for (const engine::Ref<ZoneItem>& cell : green)
     if (cell) cell->NormalAction();
-  for (const engine::Ref<ZoneItem>& cell : RedLight)
+  for (const engine::Ref<ZoneItem>& cell : red)
     if (cell && !Contains(obj, cell.get())) cell->NormalAction();
   for (ZoneItem* cell : obj)
     if (cell) cell->RedAction();
-  RedLight = Refs(obj);
+  red = Refs(obj);
 }
 
-void ZonePool::EndingDarg() {
-  for (const engine::Ref<ZoneItem>& cell : GreenLight)
+void ZonePool::PaintNormal(const Lights& green, const Lights& red) {
+  for (const engine::Ref<ZoneItem>& cell : green)
     if (cell) cell->NormalAction();
-  for (const engine::Ref<ZoneItem>& cell : RedLight)
+  for (const engine::Ref<ZoneItem>& cell : red)
     if (cell) cell->NormalAction();
 }
+
+void ZonePool::ShowGreenItem(const std::vector<ZoneItem*>& obj) { PaintGreen(GreenLight, RedLight, obj); }
+
+void ZonePool::ShowRedItem(const std::vector<ZoneItem*>& obj) { PaintRed(GreenLight, RedLight, obj); }
+
+void ZonePool::EndingDarg() { PaintNormal(GreenLight, RedLight); }
 
 void ZonePool::OnEnable() {
   GameAction::ShowGreenItem.Add(this, &ZonePool::ShowGreenItem);

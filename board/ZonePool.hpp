@@ -40,6 +40,7 @@ class ZonePool : public engine::Component {
   std::vector<engine::Ref<ZoneItem>> GreenLight;
   std::vector<engine::Ref<ZoneItem>> RedLight;
 
+  static bool OnGrid(ItemPos p) { return p.yIndex <= 0 && p.yIndex > -kRows && p.xIndex >= 0 && p.xIndex < kColumns; }
   // The grid position of cell index k.
   static ItemPos PosOfIndex(int k) { return {k % kColumns, -(k / kColumns)}; }
   // The art set of a level's board pictures: 1, 3, 5 or 7.
@@ -65,6 +66,12 @@ class ZonePool : public engine::Component {
   void ShowGreenItem(const std::vector<ZoneItem*>& obj);
   void ShowRedItem(const std::vector<ZoneItem*>& obj);
   void EndingDarg();
+
+  // The painting rules of a grid's highlights, shared by the board and the edit mode's grid.
+  using Lights = std::vector<engine::Ref<ZoneItem>>;
+  static void PaintGreen(Lights& green, Lights& red, const std::vector<ZoneItem*>& obj);
+  static void PaintRed(Lights& green, Lights& red, const std::vector<ZoneItem*>& obj);
+  static void PaintNormal(const Lights& green, const Lights& red);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -21,6 +21,7 @@
 #include "framework/TimerManager.hpp"
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
+#include "menus/NeedToConyiuePlanne.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -135,7 +136,7 @@ void MainToBattlePlane::InitPanel() {
   UpdateUI();
 
   if (start) {
-    start->onClick.AddListener(this, &Self::GameStar);
+    start->onClick.AddListener([this] { GameStar(); });
     start->onClick.AddListener([] { TDAnalyticsManager::instance().UI_BattleStart_Click(); });
   }
   if (but_right) but_right->onClick.AddListener(this, &Self::ChanceLevelToRight);
@@ -147,7 +148,8 @@ void MainToBattlePlane::InitPanel() {
       if (engine::GameObject* canvas = engine::World::Current().Find("Canvas")) popup->SetParent(&canvas->transform(), true);
 
   if (TongZhiPlane* notices = tongZhiPlane.get()) notices->Init();
-  // The sweep panel and the continue prompt are set up here once they are built.
+  // The sweep panel is set up here once it is built.
+  if (NeedToConyiuePlanne* prompt = needToConyiuePlanne.get()) prompt->Init(this);
 
   if (!GameStatic::isShowingContiue) {
     GameStatic::isShowingContiue = true;
@@ -206,8 +208,10 @@ void MainToBattlePlane::OnUpdate() {
 }
 
 void MainToBattlePlane::ShowContinuePrompt() {
-  // The continue prompt takes the saved run here once it is built; the record stays as saved.
-  engine::log::Info("MainToBattlePlane: a saved run waits for the continue prompt, which is not built yet");
+  if (NeedToConyiuePlanne* prompt = needToConyiuePlanne.get())
+    prompt->Show();
+  else
+    engine::log::Error("MainToBattlePlane: the battle tab has no continue prompt; the saved run stays as saved");
 }
 
 void MainToBattlePlane::ShowLevelOn(engine::Image* image, int level, bool byLockRule) {
@@ -490,20 +494,20 @@ void MainToBattlePlane::CreatGame(const std::string& v, int gold) {
     text->text = fmt::format("+{0}", gold);
 }
 
-void MainToBattlePlane::GameStar() {
+bool MainToBattlePlane::GameStar() {
   DataManager* dm = DataManager::Instance();
-  if (!dm) return;
+  if (!dm) return false;
   PlayerData& p = dm->playerData;
   if (p.power - kPowerCost < 0) {
     Tip("体力不足");
-    return;
+    return false;
   }
   int deployed = 0;
   if (dm->bagData.BattleTowerItems_id)
     for (int id : *dm->bagData.BattleTowerItems_id) deployed += id != 0;
   if (deployed < dm->bagData.lockNum + 1) {
     Tip("装备有未上阵位");
-    return;
+    return false;
   }
   const int level = NowLevel();
   BuryingPointDate& bp = dm->buryingPointDate;
@@ -530,6 +534,7 @@ void MainToBattlePlane::GameStar() {
     mUIFacade->ActiveShowMask(enter);
   else
     enter();
+  return true;
 }
 
 void MainToBattlePlane::EnterBattle() {

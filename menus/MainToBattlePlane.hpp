@@ -14,6 +14,7 @@
 #include "engine/world.hpp"
 #include "framework/BasePanel.hpp"
 
+class NeedToConyiuePlanne;
 class TongZhiPlane;
 namespace engine {
 class Resources;
@@ -66,6 +67,7 @@ class MainToBattlePlane : public BasePanel {
   bool isMoveing = false;
   bool boxIsOpening = false;
   engine::Ref<engine::Button> openMopUpPlaneButton;
+  engine::Ref<NeedToConyiuePlanne> needToConyiuePlanne;
   engine::Ref<TongZhiPlane> tongZhiPlane;
   engine::Ref<engine::GameObject> mask;
   int levelChanceValue = 1;
@@ -87,8 +89,9 @@ class MainToBattlePlane : public BasePanel {
   void OnUpdate() override;
   void OnDestroy() override;
 
-  // Starts a normal battle of GameManager::nowLevel after the power and line-up checks.
-  void GameStar();
+  // Starts a normal battle of GameManager::nowLevel after the power and line-up checks; false
+  // when a check refused it (the battle panels are then never entered).
+  bool GameStar();
   // Puts the carousel back on the frontier level.
   void SetNowLevelImage();
   void UpdateUI();
@@ -112,7 +115,7 @@ class MainToBattlePlane : public BasePanel {
   static bool IsFirstStart();
   // Off until the build phase can carry a new player through level 1.
   static inline bool firstStartOn = false;
-  // The hand-over of a saved unfinished run; the continue prompt takes it once it exists.
+  // The hand-over of a saved unfinished run to the continue prompt.
   void ShowContinuePrompt();
 
  private:

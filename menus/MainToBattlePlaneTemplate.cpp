@@ -13,6 +13,7 @@
 #include "engine/ui_layout.hpp"
 #include "engine/ui_rect.hpp"
 #include "menus/MainToBattlePlane.hpp"
+#include "menus/NeedToConyiuePlanne.hpp"
 #include "menus/TemplateParts.hpp"
 #include "menus/TongZhiPlane.hpp"
 
@@ -133,6 +134,22 @@ void BuildMainToBattlePlane(GameObject& root) {
   Label(Child(notice, "Hint", {800, 60}, {0, -400}), "点击任意位置继续", 32);
   for (int i = 0; i < 4; ++i)
     tongZhi.sprites.push_back(engine::World::Current().resources().LoadSprite(fmt::format(kNoticeTitle, i)));
+
+  // The continue prompt; it moves to the tip layer when shown.
+  GameObject& prompt = Child(root, "NeedToConyiuePlanne", {0, 0}, {0, 0});
+  engine::RectOf(prompt).Stretch();
+  prompt.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+  GameObject& popup = Child(prompt, "NormalPopPanel", {900, 700}, {0, 0});
+  GameObject& popBg = Child(popup, "PopBg", {900, 700}, {0, 0});
+  Picture(popBg, {0.95f, 0.9f, 0.8f, 1});
+  Label(Child(popBg, "Des", {800, 300}, {0, 80}), "", 48);
+  auto& continuePrompt = prompt.AddComponent<NeedToConyiuePlanne>();
+  continuePrompt.need = &ButtonAt(popBg, "need", {300, 140}, {180, -220}, "继续");
+  continuePrompt.no = &ButtonAt(popBg, "no", {300, 140}, {-180, -220}, "放弃");
+  continuePrompt.close = &ButtonAt(popBg, "close", {100, 100}, {400, 300}, "X");
+  continuePrompt.close->gameObject().SetTag("remBut");
+  tab.needToConyiuePlanne = &continuePrompt;
+  prompt.SetActive(false);
 
   // Blocks input while a slide runs.
   GameObject& mask = Child(root, "Mask", {0, 0}, {0, 0});

@@ -210,7 +210,7 @@ TEST(DragInput, APressOnTheMaskCancelsAHangingDragAndSendsTheDraggedThingBack) {
     EXPECT_EQ(events.endingDarg, 1);
     EXPECT_EQ(cell->bg->sprite, normal) << "the highlight is cleared";
     if (kind == Kind::EditBlock) {
-      EXPECT_EQ(block->resetPositionCalls, 1);
+      EXPECT_TRUE(block->Gliding()) << "it glides back to where its drag began";
       EXPECT_TRUE(events.returned.empty());
     } else {
       EXPECT_EQ(events.returned, std::vector<engine::Transform*>{&go.transform()}) << "back to the tray, forced";

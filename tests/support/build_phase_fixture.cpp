@@ -111,33 +111,41 @@ int BuildPanelWorld::BoardCount() const {
   return layer ? layer->transform().childCount() : 0;
 }
 
-void BuildPanelWorld::DragToCell(TowersItem& piece, int cellIndex) {
-  ZoneItem* cell = panel->zonePool->GetZoneItem(cellIndex);
-  ASSERT_NE(cell, nullptr);
+void DragTowerToCell(engine::Player& player, engine::Input& input, TowersItem& piece, const ZoneItem& cell) {
   engine::Vec2 from = ScreenCenterOf(piece.towersResParent->gameObject());
-  input->PointerDown(from);
+  input.PointerDown(from);
   engine::Vec2 pointer = from + engine::Vec2{20, 0};
-  input->PointerMove(pointer);
+  input.PointerMove(pointer);
   player.Frame();
   ASSERT_TRUE(piece.dragEvent && piece.dragEvent->isStayGap);
   // The drop is measured from the picture's holder; the grab offset keeps it off the pointer.
   const engine::Vec3 offset = piece.towersResParent->position() - piece.transform().position();
   const engine::Vec2 gap = engine::Vec2(piece.dragEvent->GapPos);
-  pointer = engine::Vec2(cell->transform().position()) - engine::Vec2(offset) - gap;
-  input->PointerMove(pointer);
+  pointer = engine::Vec2(cell.transform().position()) - engine::Vec2(offset) - gap;
+  input.PointerMove(pointer);
   player.Frame();
-  input->PointerUp(pointer);
+  input.PointerUp(pointer);
   player.Frame();
+}
+
+std::string PathOf(const engine::Transform& t) {
+  std::string path;
+  for (const engine::Transform* at = &t; at; at = at->parent())
+    path = at->gameObject().name() + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+void BuildPanelWorld::DragToCell(TowersItem& piece, int cellIndex) {
+  ZoneItem* cell = panel->zonePool->GetZoneItem(cellIndex);
+  ASSERT_NE(cell, nullptr);
+  DragTowerToCell(player, *input, piece, *cell);
 }
 
 testing::AssertionResult BuildPanelWorld::Click(std::string_view childPath) {
   if (!panel) return testing::AssertionFailure() << "no build panel";
   engine::Transform* t = panel->transform().Find(childPath);
   if (!t) return testing::AssertionFailure() << "the build panel has no " << childPath;
-  std::string path;
-  for (engine::Transform* at = t; at; at = at->parent())
-    path = at->gameObject().name() + (path.empty() ? "" : "/" + path);
-  return ClickPath(player, path);
+  return ClickPath(player, PathOf(*t));
 }
 
 }  // namespace testing_support

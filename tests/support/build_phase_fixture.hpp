@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/player.hpp"
+
 #include "board/TowerPieceTemplates.hpp"
 #include "engine/math.hpp"
 #include "engine/ui_rect.hpp"
@@ -19,6 +21,7 @@ class ItemPool;
 class TowersItem;
 class ZanCunItem;
 class ZonePool;
+class ZoneItem;
 struct battleTowersExcelItem;
 namespace engine {
 class Input;
@@ -51,6 +54,11 @@ class BuildPhaseWorld : public BattleWorld {
   void MoveTo(TowersItem& p, engine::Vec3 at);
   void Release();
 };
+
+// Presses the tray piece and drags it so that its drop point lies on the cell, then releases.
+void DragTowerToCell(engine::Player& player, engine::Input& input, TowersItem& piece, const ZoneItem& cell);
+// The scene path of an object ("Canvas/.../BattleBtn"), for clicks through the hit test.
+std::string PathOf(const engine::Transform& t);
 
 // A battle started as the battle tab starts one: the battle screen entered on the level, then the
 // real build panel over it with its own board, tray, slot and bottom bar. The player drags tray
