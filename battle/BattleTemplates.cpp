@@ -15,6 +15,7 @@
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/towers/Tower.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/towers/VariantTemplates.hpp"
 #include "battle/screen/BattleHudTemplate.hpp"
 #include "battle/screen/BattleMeterTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
@@ -72,8 +73,8 @@ void SetTowerTemplateValues(TowerPersonalProperty& p) {
 
 void BuildTower(engine::GameObject& root, const TowerKind& kind) {
   root.AddComponent<Tower>();
-  TowerPersonalProperty* p = nullptr;
-  if (kind.hybrid) {
+  TowerPersonalProperty* p = AddTowerVariant(root, kind.prefabPath, kind.type);
+  if (!p && kind.hybrid) {
     auto& h = root.AddComponent<HybridizeTowerPeosonalProperty>();
     // The record a hybrid template carries: its own type, shown with the hybrids' quality.
     ::towersExcelItem card;
@@ -81,9 +82,8 @@ void BuildTower(engine::GameObject& root, const TowerKind& kind) {
     card.Quality = 3;
     h.towersExcelItem = card;
     p = &h;
-  } else {
-    p = &root.AddComponent<TowerPersonalProperty>();
   }
+  if (!p) p = &root.AddComponent<TowerPersonalProperty>();
   SetTowerTemplateValues(*p);
   auto& animator = root.AddComponent<engine::Animator>();
   animator.states = {"Idle", "Attack"};
@@ -314,6 +314,7 @@ void RegisterBattleTemplates(engine::Resources& res) {
   });
 
   RegisterDebuffTemplates(res);
+  RegisterVariantEffectTemplates(res);
 
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
   RegisterBattleHudResources(res);

@@ -1,6 +1,7 @@
 #include "boot/GameBoot.hpp"
 
 #include "battle/BattleTemplates.hpp"
+#include "battle/buffs/tower/BaoCandiBaseBuff1.hpp"
 #include "battle/buffs/tower/PickedTowerBuffs.hpp"
 #include "battle/screen/GameEndPlane.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
@@ -194,6 +195,7 @@ void ResetStatics() {
 void Boot(engine::World& world) {
   ResetStatics();
   RegisterPickedTowerBuffs();
+  RegisterBaoCandiBaseBuff1();
   // The slow debuff's cap grows with the candied-haws pieces on the build phase's board.
   SpeedLower::GetBinJiLinCount = [] {
     DargModelPanel* panel = DargModelPanel::Registered();

@@ -47,9 +47,9 @@ TEST(TowerBuffRegistry, AFreshGameHoldsEveryPickedTowerBuffUnderItsOwnClass) {
     EXPECT_EQ(made->buffValueId(), e.id);
     EXPECT_EQ(testing_support::ClassNameOf(*made), e.className) << e.id;
   }
-  EXPECT_EQ(built, 30);
-  // The innate buffs of the support, hybrid and duck towers come with those towers.
-  for (int innate : {1051, 1021, 1031, 1041, 9051, 10010})
+  EXPECT_EQ(built, 31);  // the thirty picked ones and BaoCanDi's innate buff
+  // The innate buffs of the support and duck towers come with those towers.
+  for (int innate : {1021, 1031, 1041, 9051, 10010})
     EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, std::to_string(innate))) << innate;
 }
 
