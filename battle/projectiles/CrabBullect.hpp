@@ -19,6 +19,7 @@ class CrabBullect : public engine::Component, public engine::TriggerHandler2D {
   int value = 0;
   engine::Ref<CrabTowerProperty> crab;
   bool isOne = false;
+  // Where it was thrown to.
   engine::Vec3 pos;
   // The card's type, for the damage meter.
   int towerType = 0;

@@ -38,6 +38,7 @@ void CrabTowerProperty::Attack() {
   CrabBullect& crab = go->AddComponent<CrabBullect>();
   crab.Init(chanceBuffIDs, CalculateAttackValue(), this);
   crab.towerType = CardType();
+  crab.pos = landing;
   engine::tween::Move(go->transform(), landing, kFlightSeconds);
   // The tower keeps its target until that target is gone.
   PlayAttackAnimation();

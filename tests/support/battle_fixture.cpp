@@ -73,7 +73,8 @@ bool BattleWorld::RunUntilWaveRuns(int maxFrames) {
 
 std::vector<MonsterPic*> BattleWorld::PlaceMonsters(const std::vector<Spot>& spots, int monsterId) {
   std::string ids;
-  for (size_t i = 0; i < spots.size(); ++i) ids += (i ? "," : "") + std::to_string(monsterId);
+  for (size_t i = 0; i < spots.size(); ++i)
+    ids += (i ? "," : "") + std::to_string(spots[i].monsterId ? spots[i].monsterId : monsterId);
   auto wave = std::make_shared<MonsterQueue>(ids, plane->monsterPath, plane->monsterPar.get(), plane, "1", 1.0f, 1.0f);
   wave->StarCreatMonster();
   std::vector<MonsterPic*> placed;

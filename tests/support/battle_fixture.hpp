@@ -46,6 +46,8 @@ class BattleWorld {
     int segment;
     float progress;
     bool dead = false;
+    // The monster row of this spot; 0 takes the call's row.
+    int monsterId = 0;
   };
   // Makes the current wave a field of monsters of one row at these spots, in this list order;
   // it releases nothing more and never reports its end.
