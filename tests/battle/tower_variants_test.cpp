@@ -49,15 +49,7 @@ class Variants : public ::testing::Test {
   }
   // Monsters that stand still with plenty of health.
   std::vector<MonsterPic*> Standing(const std::vector<BattleWorld::Spot>& spots, int hp = 100000) {
-    std::vector<MonsterPic*> ms = b.PlaceMonsters(spots);
-    const std::vector<engine::Vec3>& path = b.plane->monsterPath;
-    for (size_t i = 0; i < ms.size(); ++i) {
-      ms[i]->hp = hp;
-      const BattleWorld::Spot& s = spots[i];
-      ms[i]->transform().SetPosition(engine::Lerp(path[size_t(s.segment)], path[size_t(s.segment) + 1], s.progress));
-    }
-    b.plane->isPasueWithBuffPlane = true;
-    return ms;
+    return b.PlaceStandingMonsters(spots, hp);
   }
   std::vector<Bullect*> InFlight() const {
     std::vector<Bullect*> shots;
@@ -271,7 +263,6 @@ TEST_F(Variants, TheSausageAimsAtTheBossWhereverItIsInTheWave) {
   EXPECT_EQ(sausage->bullectGo->GetComponent<Bullect>()->targetTrans.get(), &boss->transform());
   EXPECT_EQ(sausage->Desert.get(), &boss->transform());
   // Without a boss the foremost monster.
-  b.plane->playerLevel = 1000000;  // the boss's experience opens no level-up pick
   boss->Hit(100000000);
   b.plane->isPasueWithBuffPlane = false;  // the wave takes the dead off the field
   EXPECT_TRUE(b.player.RunUntil([&] { return sausage->Desert.get() == &ms[0]->transform(); }, 10));

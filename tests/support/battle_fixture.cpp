@@ -95,4 +95,17 @@ std::vector<MonsterPic*> BattleWorld::PlaceMonsters(const std::vector<Spot>& spo
   return placed;
 }
 
+std::vector<MonsterPic*> BattleWorld::PlaceStandingMonsters(const std::vector<Spot>& spots, int hp) {
+  std::vector<MonsterPic*> ms = PlaceMonsters(spots);
+  const std::vector<engine::Vec3>& path = plane->monsterPath;
+  for (size_t i = 0; i < ms.size(); ++i) {
+    ms[i]->hp = hp;
+    const Spot& s = spots[i];
+    ms[i]->transform().SetPosition(engine::Lerp(path[size_t(s.segment)], path[size_t(s.segment) + 1], s.progress));
+  }
+  plane->isPasueWithBuffPlane = true;
+  plane->playerLevel = 1000000;
+  return ms;
+}
+
 }  // namespace testing_support
