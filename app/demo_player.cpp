@@ -101,6 +101,8 @@ class Hands {
 
 std::string At(std::string_view base, std::string_view rest) { return fmt::format("{}/{}", base, rest); }
 
+constexpr const char* kVideoOffer = "Canvas/VideoPanel(Clone)";
+
 // Every tower piece of the tray goes onto the board, each tried on the cells in turn: a taken
 // cell sends it back (or merges it), so a few tries per piece are enough.
 int PlaceTray(Hands& h) {
@@ -118,6 +120,11 @@ int PlaceTray(Hands& h) {
     if (piece.empty()) break;
     if (!h.Drag(piece, At(kPanel, "EffectParent/ScrollView/ZoneContent/" + cells[next++ % cells.size()]))) break;
     h.Seconds(0.5);
+    // A piece locked behind a video offers it; the player declines.
+    if (h.Active(kVideoOffer)) {
+      h.Click(At(kVideoOffer, "Bg/CloseBtn"));
+      h.Seconds(0.5);
+    }
     ++placed;
   }
   return placed;

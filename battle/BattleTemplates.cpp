@@ -18,6 +18,7 @@
 #include "battle/towers/TowerPersonalProperty.hpp"
 #include "battle/towers/TowerVariants.hpp"
 #include "battle/towers/SupportTemplates.hpp"
+#include "battle/towers/VariantTemplates.hpp"
 #include "battle/screen/BattleHudTemplate.hpp"
 #include "battle/screen/BattleMeterTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
@@ -91,7 +92,7 @@ void BuildTower(engine::GameObject& root, const TowerKind& kind) {
     p->towersExcelItem = card;
   }
   SetTowerTemplateValues(*p);
-  if (variant && variant->values) variant->values(*p);
+  if (variant && variant->values) variant->values(*p, kind.type);
   auto& animator = root.AddComponent<engine::Animator>();
   animator.states = {"Idle", "Attack"};
   root.world().CreateObject("tower", &root.transform());
@@ -324,6 +325,7 @@ void RegisterBattleTemplates(engine::Resources& res) {
   RegisterDebuffTemplates(res);
   RegisterSupportTowerTemplates(res);
   RegisterMonsterSkillTemplates(res);
+  RegisterVariantEffectTemplates(res);
 
   res.RegisterTemplate("Prefabs/UIPanel/DesertBattlePlane", BuildDesertBattlePlane);
   RegisterBattleHudResources(res);

@@ -1,7 +1,7 @@
-// The battle at peak load through the whole game: 35 towers built by the tower builder from the
-// shipped tables on a 5 x 7 board, firing real projectiles at 200 monsters of a released wave,
-// with or without 300 projectiles held in flight; and a whole shipped wave stepped headless from
-// its start to its end. The last argument puts three bullet buffs on every tower's shots, so
+// The battle at peak load through the whole game: 35 towers of every shooting kind and hybrid
+// built by the tower builder from the shipped tables on a 5 x 7 board, firing real projectiles,
+// crabs, shells and rays at 200 monsters of a released wave, with or without 300 projectiles
+// held in flight; and a whole shipped wave stepped headless from its start to its end. The last argument puts three bullet buffs on every tower's shots, so
 // the crowd holds some 800 debuffs at once (poisons, bleeds, burns, slows, freezes, clouds, marks)
 // and takes splash, storm and shatter hits.
 //
@@ -59,17 +59,21 @@ struct Battle {
     game::Boot(world);
     for (int i = 0; i < 600 && !DesertBattlePlane::Registered(); ++i) world.Step(kDt);
     plane = DesertBattlePlane::Registered();
-    DataManager::Instance()->bagData.BattleTowerItems_id = std::vector<int>{1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131};
+    // More cards than the line-up's eight slots hold, so that every kind on the board, and every
+    // hybrid's first piece, has its card.
+    DataManager::Instance()->bagData.BattleTowerItems_id =
+        std::vector<int>{1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131, 1101, 1111, 1061, 1121, 1021};
     GameManager::Instance->nowLevel = level;
     plane->EnterPanel();
-    // Level-4 pieces of the eight deployed kinds, five columns by seven rows.
-    const int pieces[] = {1014, 1034, 1044, 1054, 1074, 1084, 1094, 1134};
+    // Level-4 pieces of the shooting kinds and the hybrids, five columns by seven rows.
+    const std::vector<int> pieces = {1014, 1034, 1044, 1054, 1074, 1084, 1094, 1134, 1104, 1114,
+                                     2001, 2002, 2003, 2004, 2005, 2006};
     engine::GameObject& board = world.CreateObject("Board");
     TowerBuilder& builder = *GameController::Instance->towerBuilder;
     for (int i = 0; i < 35; ++i) {
       engine::GameObject& cell = world.CreateObject("Cell", &board.transform());
       cell.transform().SetPosition({float(300 + (i % 5) * 170), float(700 + (i / 5) * 200), 0});
-      builder.CreateId = pieces[i % 8];
+      builder.CreateId = pieces[size_t(i) % pieces.size()];
       if (engine::GameObject* go = builder.GetProduct(&cell.transform()))
         towers.push_back(go->GetComponent<TowerPersonalProperty>());
     }

@@ -66,6 +66,11 @@ void Shell::OnUpdate() {
     Remove();
     return;
   }
+  // A shell waiting for the launch of a cannon that is gone would wait for ever.
+  if (state == 0 && !tangYiDaPaoTowerProperty) {
+    Remove();
+    return;
+  }
   engine::Transform* target = desert.get();
   if (!target || !target->gameObject().activeInHierarchy()) {
     // The cannon's own choice gives the next target (and counts as one of its choices).

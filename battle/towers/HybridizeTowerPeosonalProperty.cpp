@@ -2,7 +2,6 @@
 
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
-#include "framework/GameController.hpp"
 
 namespace {
 constexpr float kCooldownFloor = 0.4f;
@@ -29,22 +28,21 @@ void HybridizeTowerPeosonalProperty::InitValue(const ::battleTowersExcelItem& it
   ResetValue();
 }
 
-void HybridizeTowerPeosonalProperty::ResetValue() {
+void HybridizeTowerPeosonalProperty::ResetValue() { ResetHybridValue(kCooldownFloor); }
+
+void HybridizeTowerPeosonalProperty::ResetHybridValue(float floor) {
   const ::towersExcelItem* first = mySons.empty() ? nullptr : mySons.front();
   if (!first)
     engine::log::Error("hybrid {} has no card of its first piece; it stays idle",
                        battleTowersExcelItem ? battleTowersExcelItem->id : 0);
-  ComputeStats(first, true, kCooldownFloor);
+  ComputeStats(first, true, floor);
 }
 
 void HybridizeTowerPeosonalProperty::Attack() {
   if (!Desert) return;
   FireBullect(battleTowersExcelItem ? battleTowersExcelItem->Type : 0, kHybridTrailQuality);
   GetDesert();
-  if (engine::Animator* a = animator.get()) {
-    a->speed = GameController::Instance ? GameController::Instance->gameSpeed : 1.0f;
-    a->Play("Attack");
-  }
+  PlayAttackAnimation();
 }
 
 const ::towersExcelItem* HybridizeTowerPeosonalProperty::GetMyBagDateTower(int type) const {

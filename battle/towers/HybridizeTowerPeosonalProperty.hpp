@@ -14,6 +14,12 @@ class HybridizeTowerPeosonalProperty : public TowerPersonalProperty {
   void ResetValue() override;
   void InitValue(const ::battleTowersExcelItem& item) override;
 
+  int RowType() const { return battleTowersExcelItem ? battleTowersExcelItem->Type : 0; }
+
   // The deployed card of that type, else a chapter tower not unlocked yet, else null.
   const ::towersExcelItem* GetMyBagDateTower(int type) const;
+
+ protected:
+  // The stats of the first piece's card, the cooldown no shorter than floor.
+  void ResetHybridValue(float floor);
 };

@@ -119,61 +119,100 @@ float TowerPersonalProperty::CalculateAttackValue() {
 void TowerPersonalProperty::OnUpdate() {
   GameController* gc = GameController::Instance;
   if (!gc || gc->isPause() || gc->gameover() || gc->isBuilding) return;
-  if (!hasStats_) return;
+  if (StepTargetAndCooldown()) UpdateBuffs();
+}
+
+bool TowerPersonalProperty::StepTargetAndCooldown() {
+  GameController* gc = GameController::Instance;
+  if (!gc || !hasStats_) return false;
   if (!Desert) {
     GetDesert();
-    return;
+    return false;
   }
   if (!Desert->gameObject().activeInHierarchy()) {
     Desert = nullptr;
-    return;
+    return false;
   }
-  float threshold = std::max(attackCD - renShenAddSpeed, kCooldownFloor);
+  float threshold = std::max(attackCD - renShenAddSpeed, FiringFloor());
   if (timeVal >= threshold) {
     timeVal = 0;
     Attack();
   } else {
     timeVal += gameObject().world().time().deltaTime * gc->gameSpeed;
   }
-  UpdateBuffs();
+  return true;
 }
 
 void TowerPersonalProperty::FireBullect(int towerType, int trailQuality) {
+  BullectShot shot;
+  shot.target = Desert.get();
+  shot.trailQuality = trailQuality;
+  Bullect* b = FireBullect(shot);
+  if (b) b->towerType = towerType;
+}
+
+Bullect* TowerPersonalProperty::FireBullect(const BullectShot& shot) {
   GameController* gc = GameController::Instance;
-  if (!gc || !battleTowersExcelItem) return;
+  if (!gc || !battleTowersExcelItem) return nullptr;
   const ::battleTowersExcelItem& row = *battleTowersExcelItem;
   engine::GameObject* go = gc->GetGameObjectResource(path + fmt::format("Bullect/{0}", row.Level), gc->EffectPool.get());
   bullectGo = go;
-  if (!go) return;
+  if (!go) return nullptr;
   go->transform().SetPosition(transform().position());
   Bullect* b = go->GetComponent<Bullect>();
   if (!b) {
     engine::log::Error("{}Bullect/{} carries no Bullect", path, row.Level);
-    return;
+    return nullptr;
   }
   b->moveSpeed = 1200;
-  b->towerType = towerType;
-  b->targetTrans = Desert;
+  b->towerType = CardType();
+  b->targetTrans = shot.target;
   b->attackValue = CalculateAttackValue();
-  b->SetTuoWei(trailQuality);
+  if (shot.trailQuality) b->SetTuoWei(*shot.trailQuality);
   b->towerLevel = row.Level;
   b->parent = &transform();
   b->path = fmt::format("Tower/{0}/", row.PrefabPath);
-  b->buffsId.clear();
-  b->buffsId.insert(b->buffsId.end(), chanceBuffIDs.begin(), chanceBuffIDs.end());
+  if (shot.withBuffIds) {
+    b->buffsId.clear();
+    b->buffsId.insert(b->buffsId.end(), chanceBuffIDs.begin(), chanceBuffIDs.end());
+  }
+  return b;
 }
 
-void TowerPersonalProperty::Attack() {
-  if (!Desert) return;
-  FireBullect(towersExcelItem ? towersExcelItem->Type : 0, towersExcelItem ? towersExcelItem->Quality : 0);
-  GetDesert();
+void TowerPersonalProperty::TakeCardBuffs() {
+  if (towersExcelItem) buffID = towersExcelItem->buffs;
+}
+
+bool TowerPersonalProperty::RemoveOneBuffId(int id) {
+  auto it = std::find(chanceBuffIDs.begin(), chanceBuffIDs.end(), id);
+  if (it == chanceBuffIDs.end()) return false;
+  chanceBuffIDs.erase(it);
+  return true;
+}
+
+void TowerPersonalProperty::PlayAttackAnimation() {
   if (engine::Animator* a = animator.get()) {
     a->speed = GameController::Instance ? GameController::Instance->gameSpeed : 1.0f;
     a->Play("Attack");
   }
 }
 
-void TowerPersonalProperty::GetDesert() {
+bool TowerPersonalProperty::IsLiveTarget(const engine::Transform* target) {
+  if (!target || !target->gameObject().activeInHierarchy()) return false;
+  const MonsterPic* m = target->gameObject().GetComponent<MonsterPic>();
+  return m && !m->isIdle;
+}
+
+void TowerPersonalProperty::Attack() {
+  if (!Desert) return;
+  FireBullect(CardType(), CardQuality());
+  GetDesert();
+  PlayAttackAnimation();
+}
+
+void TowerPersonalProperty::GetDesert() { ChooseDesert(false); }
+
+void TowerPersonalProperty::ChooseDesert(bool keepTargetOnEmptyTurn) {
   if (!battleTowersExcelItem) return;
   DesertBattlePlane* plane = desertBattlePlane.get();
   switch (battleTowersExcelItem->attackType) {
@@ -184,17 +223,16 @@ void TowerPersonalProperty::GetDesert() {
     case AttackType::Front:
       Desert = plane ? NodeOf(plane->GetTheForeFrontMonster()) : nullptr;
       break;
-    case AttackType::Turns: {
-      MonsterPic* m = plane ? plane->GetMonsterWithPos(index) : nullptr;
-      if (!m) {
-        Desert = nullptr;
-        index = 0;
-      } else {
+    case AttackType::Turns:
+      // An empty place starts the turns again.
+      if (MonsterPic* m = plane ? plane->GetMonsterWithPos(index) : nullptr) {
         Desert = &m->transform();
         index += 1;
+      } else {
+        if (!keepTargetOnEmptyTurn) Desert = nullptr;
+        index = 0;
       }
       break;
-    }
     default:
       break;
   }

@@ -71,6 +71,8 @@ class TowerPersonalProperty : public engine::Component {
   bool hasStats() const { return hasStats_; }
 
  protected:
+  // Picks the target by the row's attack type; the cannon keeps its target on an empty turn.
+  void ChooseDesert(bool keepTargetOnEmptyTurn);
   // Set-up steps shared with the hybrids.
   void TakeAnimatorPathAndRow(const ::battleTowersExcelItem& item);
   void FindBattleScreen();
@@ -79,6 +81,32 @@ class TowerPersonalProperty : public engine::Component {
   void ComputeStats(const ::towersExcelItem* card, bool withAttackFactor, float floor);
   // One standard projectile at Desert.
   void FireBullect(int towerType, int trailQuality);
+  // How a variant's standard projectile differs from the base one.
+  struct BullectShot {
+    engine::Transform* target = nullptr;
+    // No value: the projectile keeps the trail its template has.
+    std::optional<int> trailQuality;
+    // False: the projectile keeps the buff ids its template holds instead of the tower's.
+    bool withBuffIds = true;
+  };
+  // One standard projectile of this tower's row; null when none could be made.
+  class Bullect* FireBullect(const BullectShot& shot);
+  // The card's type and quality, 0 without a card.
+  int CardType() const { return towersExcelItem ? towersExcelItem->Type : 0; }
+  int CardQuality() const { return towersExcelItem ? towersExcelItem->Quality : 0; }
+  // The accepted special buffs become the card's skills.
+  void TakeCardBuffs();
+  // Removes one occurrence of id from the tower's bullet-buff ids; false when it held none.
+  bool RemoveOneBuffId(int id);
+  // The "Attack" animation at the battle's speed.
+  void PlayAttackAnimation();
+  // The per-frame step's target bookkeeping and cooldown (firing when due); true when the tower
+  // held a live target throughout, the frames in which its buffs tick.
+  bool StepTargetAndCooldown();
+  // The shortest wait between shots of the per-frame step.
+  virtual float FiringFloor() const { return 0.4f; }
+  // A target that can still be hit: alive, on the field and not yet at zero health.
+  static bool IsLiveTarget(const engine::Transform* target);
   // Applies the tower buffs of one picked buff.
   void ApplyBuff(const Buff& b);
   float CardSkillValue() const { return towersExcelItem ? towersExcelItem->SkillValue : 0.0f; }

@@ -2,10 +2,22 @@
 
 #include <map>
 
+#include "battle/towers/BaoCanDiTowerProperty.hpp"
 #include "battle/towers/BaoZiTowerProperty.hpp"
+#include "battle/towers/BulletBuffTowers.hpp"
+#include "battle/towers/CornTowerProperty.hpp"
+#include "battle/towers/CrabTowerProperty.hpp"
+#include "battle/towers/CrayTowerProperty.hpp"
+#include "battle/towers/FishTowerProperty.hpp"
+#include "battle/towers/HybridTowers.hpp"
 #include "battle/towers/PepperTowerProperty.hpp"
 #include "battle/towers/RoastDuckTowerProperty.hpp"
+#include "battle/towers/SauasgeTowerProperty.hpp"
 #include "battle/towers/ShuiJiaoTowerProperty.hpp"
+#include "battle/towers/SugarHuLuTowerProperty.hpp"
+#include "battle/towers/VariantTemplates.hpp"
+#include "battle/towers/ZhenHuluTowerProperty.hpp"
+#include "battle/towers/ZongZiTowerProperty.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -22,8 +34,26 @@ const std::map<std::string_view, TowerVariant>& Variants() {
       // template names no innate buff: 10010 reaches it through its special buff 9601.
       {"BaoZi", {Add<BaoZiTowerProperty>, nullptr}},
       {"RenShen", {Add<PepperTowerProperty>, nullptr}},
-      {"ShuiJiao", {Add<ShuiJiaoTowerProperty>, [](TowerPersonalProperty& p) { p.buffID = std::vector<int>{}; }}},
+      {"ShuiJiao", {Add<ShuiJiaoTowerProperty>, [](TowerPersonalProperty& p, int) { p.buffID = std::vector<int>{}; }}},
       {"KaoYa", {Add<RoastDuckTowerProperty>, nullptr}},
+      // The shooting variants.
+      {"ZongZi", {Add<ZongZiTowerProperty>, SetSpecialBuffs}},
+      {"XueGao", {Add<ZhenHuluTowerProperty>, SetSpecialBuffs}},
+      {"XiaoLongXia", {Add<CrayTowerProperty>, SetSpecialBuffs}},
+      {"TangHuLu", {Add<SugarHuLuTowerProperty>, SetSpecialBuffs}},
+      {"YuMi", {Add<CornTowerProperty>, SetSpecialBuffs}},
+      {"KaoYu", {Add<FishTowerProperty>, SetSpecialBuffs}},
+      {"HanBao", {Add<HamburgTowerProperty>, SetSpecialBuffs}},
+      {"DaZhaXie", {Add<CrabTowerProperty>, SetSpecialBuffs}},
+      {"XiangChang", {Add<SauasgeTowerProperty>, SetSpecialBuffs}},
+      {"XiGua", {Add<QilinIceElementTowerProperty>, SetSpecialBuffs}},
+      // The hybrids.
+      {"TangYiDaPao", {AddCannon, nullptr}},
+      {"KaoJieShuangJiao", {Add<KaoJieShuaingJiaoTowerProperty>, nullptr}},
+      {"ShuangChangHanBaoWang", {AddLaser, nullptr}},
+      {"XiaBingXieJiang", {Add<CaryAndCrabTowerProperty>, nullptr}},
+      {"LieRiShuangXiong", {Add<LieriShuangXiongTowerProperty>, nullptr}},
+      {"BaoCanDi", {Add<BaoCanDiTowerProperty>, nullptr}},
   };
   return variants;
 }

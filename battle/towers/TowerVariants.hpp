@@ -12,7 +12,7 @@ struct TowerVariant {
   // Adds the kind's property component.
   TowerPersonalProperty& (*add)(engine::GameObject& root);
   // The kind's own template values, set over the shared ones; may be null.
-  void (*values)(TowerPersonalProperty& p);
+  void (*values)(TowerPersonalProperty& p, int type);
 };
 
 // The variant of a kind, or null when the kind has none of its own.

@@ -23,14 +23,15 @@ struct WaveResult {
   int shotsInFirstTenSeconds = 0;
 };
 
-// Level 1's first wave against a zongzi and a corn, with the picked buff (0 for none).
+// Level 1's first wave against two zongzi, plain shooters whose damage is the same at any
+// distance, with the picked buff (0 for none).
 WaveResult PlayFirstWave(int pickedBuff) {
   BattleWorld b;
-  b.OpenBattle(1, {1011, 1071});
+  b.OpenBattle(1, {1011});
   if (pickedBuff)
     BuffManager::Instance->buffs.push_back(Buff(*DataManager::Instance()->buffExcelData.GetBuffExcelItem(pickedBuff)));
   b.BuildTower(1011, {0, 700});
-  b.BuildTower(1071, {0, 200});
+  b.BuildTower(1011, {0, 200});
   WaveResult r;
   int frame = 0;
   GameAction::TranslateHit.Add([&](int, int64_t v) {

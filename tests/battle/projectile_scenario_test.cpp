@@ -70,15 +70,16 @@ TEST_F(Shots, TwoTowersOnTwoTargetsOneBehindTheOtherEachHitOnlyTheirOwn) {
   front->CriticalRate = turns->CriticalRate = 0;
   Run();
 
-  // The first volley: both at A, one of them straight through B.
+  // The first volley: both at A, one of them straight through B. The corn hits harder from afar:
+  // 45 x 2.03 at A (849 units off), 45 x 1.73 at B (600 units off).
   b.player.Seconds(1.1);
-  EXPECT_EQ(a->hp, 1000 - 40 - 45);
+  EXPECT_EQ(a->hp, 1000 - 40 - 91);
   EXPECT_EQ(bm->hp, 1000);
   // The corn's second shot goes to B and lands before the front tower's second reaches A.
   b.player.Seconds(0.9);
-  EXPECT_EQ(a->hp, 1000 - 40 - 45);
-  EXPECT_EQ(bm->hp, 1000 - 45);
-  EXPECT_EQ(meter, (std::vector<std::pair<int, int64_t>>{{7, 45}, {1, 40}, {7, 45}}));
+  EXPECT_EQ(a->hp, 1000 - 40 - 91);
+  EXPECT_EQ(bm->hp, 1000 - 77);
+  EXPECT_EQ(meter, (std::vector<std::pair<int, int64_t>>{{7, 91}, {1, 40}, {7, 77}}));
 }
 
 TEST_F(Shots, ACriticalHitShowsTheCriticalNumberAndTheMeterGetsItsMagnitudeSigned) {

@@ -38,15 +38,9 @@ TEST(TowerBuffRegistry, ListsTheThirtySixTowerBuffIds) {
 TEST(TowerBuffRegistry, AFreshGameHoldsEveryTowerBuffUnderItsOwnClass) {
   testing_support::GameWorld g;
   g.Boot();
-  engine::log::Capture cap;
   for (const auto& e : BuffInstanceCS::Table()) {
     std::unique_ptr<ITowersBuffBase> made = GameStatic::GetBuffClass(e.id);
-    if (!made) {
-      // The BaoCanDi hybrid's innate buff comes with that hybrid.
-      EXPECT_EQ(e.id, 1051);
-      EXPECT_TRUE(cap.Contains(engine::log::Level::Warning, "1051 (BaoCandiBaseBuff1)"));
-      continue;
-    }
+    ASSERT_NE(made, nullptr) << e.id;
     EXPECT_EQ(made->buffValueId(), e.id);
     EXPECT_EQ(testing_support::ClassNameOf(*made), e.className) << e.id;
   }

@@ -75,7 +75,8 @@ bool BattleWorld::RunUntilWaveRuns(int maxFrames) {
 
 std::vector<MonsterPic*> BattleWorld::PlaceMonsters(const std::vector<Spot>& spots, int monsterId) {
   std::string ids;
-  for (size_t i = 0; i < spots.size(); ++i) ids += (i ? "," : "") + std::to_string(monsterId);
+  for (size_t i = 0; i < spots.size(); ++i)
+    ids += (i ? "," : "") + std::to_string(spots[i].monsterId ? spots[i].monsterId : monsterId);
   auto wave = std::make_shared<MonsterQueue>(ids, plane->monsterPath, plane->monsterPar.get(), plane, "1", 1.0f, 1.0f);
   wave->StarCreatMonster();
   std::vector<MonsterPic*> placed;
@@ -94,6 +95,19 @@ std::vector<MonsterPic*> BattleWorld::PlaceMonsters(const std::vector<Spot>& spo
   plane->queues = {wave};
   plane->nowMonserQueue = 0;
   return placed;
+}
+
+std::vector<MonsterPic*> BattleWorld::PlaceStandingMonsters(const std::vector<Spot>& spots, int hp) {
+  std::vector<MonsterPic*> ms = PlaceMonsters(spots);
+  const std::vector<engine::Vec3>& path = plane->monsterPath;
+  for (size_t i = 0; i < ms.size(); ++i) {
+    ms[i]->hp = hp;
+    const Spot& s = spots[i];
+    ms[i]->transform().SetPosition(engine::Lerp(path[size_t(s.segment)], path[size_t(s.segment) + 1], s.progress));
+  }
+  plane->isPasueWithBuffPlane = true;
+  plane->playerLevel = 1000000;
+  return ms;
 }
 
 }  // namespace testing_support

@@ -47,10 +47,15 @@ class BattleWorld {
     int segment;
     float progress;
     bool dead = false;
+    // The monster row of this spot; 0 takes the call's row.
+    int monsterId = 0;
   };
   // Makes the current wave a field of monsters of one row at these spots, in this list order;
   // it releases nothing more and never reports its end.
   std::vector<MonsterPic*> PlaceMonsters(const std::vector<Spot>& spots, int monsterId = 101);
+  // The same field standing still at its spots on the path, each monster with that health; no
+  // level-up pick pauses the battle.
+  std::vector<MonsterPic*> PlaceStandingMonsters(const std::vector<Spot>& spots, int hp);
 };
 
 }  // namespace testing_support
