@@ -279,23 +279,23 @@ void MainToActivityPlane::UpdateUI() {
   dm->SaveData(true);
 }
 
-void MainToActivityPlane::StarEndLess() {
+bool MainToActivityPlane::StarEndLess() {
   DataManager* dm = DataManager::Instance();
-  if (!dm) return;
+  if (!dm) return false;
   if (dm->playerData.power < kPowerCost) {
     Tip("体力不足");
-    return;
+    return false;
   }
   if (dm->endLessDate.count < 1) {
     Tip("次数不足");
-    return;
+    return false;
   }
   int deployed = 0;
   if (dm->bagData.BattleTowerItems_id)
     for (int id : *dm->bagData.BattleTowerItems_id) deployed += id != 0;
   if (deployed < dm->bagData.lockNum + 1) {
     Tip("装备有未上阵位");
-    return;
+    return false;
   }
   dm->endLessDate.count -= 1;
   engine::Ref<MainToActivityPlane> self(this);
@@ -306,6 +306,7 @@ void MainToActivityPlane::StarEndLess() {
     mUIFacade->ActiveShowMask(enter);
   else
     enter();
+  return true;
 }
 
 void MainToActivityPlane::EnterEndLess() {
@@ -326,7 +327,12 @@ void MainToActivityPlane::EnterEndLess() {
   RefreshHub();
 }
 
-void MainToActivityPlane::ContiueToEndLess() {
-  if (DataManager* dm = DataManager::Instance()) dm->endLessDate.count += 1;
-  StarEndLess();
+bool MainToActivityPlane::ContiueToEndLess() {
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return false;
+  dm->endLessDate.count += 1;
+  if (StarEndLess()) return true;
+  // A refused start gives no extra try.
+  dm->endLessDate.count -= 1;
+  return false;
 }

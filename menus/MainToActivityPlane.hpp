@@ -83,9 +83,11 @@ class MainToActivityPlane : public BasePanel {
   void EnterPanel() override;
   void ExitPanel() override;
   void UpdateUI();
-  void StarEndLess();
-  // Resumes an unfinished endless run: the try is given back first.
-  void ContiueToEndLess();
+  // Whether the endless run starts (its checks passed).
+  bool StarEndLess();
+  // Resumes an unfinished endless run: the try is given back first, and taken again when the
+  // start is refused.
+  bool ContiueToEndLess();
 
   // The panel registered as "MainToActivityPlane", or null.
   static MainToActivityPlane* Registered();

@@ -8,6 +8,7 @@
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/TipManger.hpp"
+#include "menus/MainToActivityPlane.hpp"
 #include "menus/MainToBattlePlane.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -59,9 +60,9 @@ void NeedToConyiuePlanne::ClickNeed() {
   GameManager* gm = GameManager::Instance;
   if (!dm || !tab || !gm) return;
   const ContinueToChallengeDate& saved = dm->continueToChallengeDate;
-  if (saved.isEndLess) {
-    // The endless entry is not built: the run stays saved, and nothing is granted.
-    engine::log::Warning("NeedToConyiuePlanne: a saved endless run cannot be continued yet; it stays saved");
+  MainToActivityPlane* activity = saved.isEndLess ? MainToActivityPlane::Registered() : nullptr;
+  if (saved.isEndLess && !activity) {
+    engine::log::Error("NeedToConyiuePlanne: no activity tab to continue the saved endless run; it stays saved");
     return;
   }
   if (!dm->levelExcelData.GetLevelExcelItem(saved.nowLevel)) {
@@ -74,10 +75,12 @@ void NeedToConyiuePlanne::ClickNeed() {
   gm->nowLevel = saved.nowLevel;
   // The start spends the power again, so resuming costs none; a refused start gets nothing.
   dm->playerData.power += kPower;
-  if (!tab->GameStar()) {
+  const bool started = activity ? activity->ContiueToEndLess() : tab->GameStar();
+  if (!started) {
     dm->playerData.power -= kPower;
     gm->nowLevel = shownLevel;
-    engine::log::Info("NeedToConyiuePlanne: the battle tab refused the start; the saved run stays saved");
+    engine::log::Info("NeedToConyiuePlanne: the {} refused the start; the saved run stays saved",
+                      activity ? "activity tab" : "battle tab");
     return;
   }
   TDAnalyticsManager::instance().One_Power_Number(kPower);

@@ -3,6 +3,7 @@
 // the area block with its towers, and the confirm that makes the new area real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@
 #include "board/ZonePool_Move.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
+#include "data/DataManager.hpp"
 #include "framework/GameController.hpp"
+#include "menus/NewPlayerGuideManger.hpp"
 #include "support/build_phase_fixture.hpp"
+#include "support/recorded.hpp"
 #include "support/ui_pointer.hpp"
 
 namespace {
@@ -38,6 +42,8 @@ constexpr int kOne = 0, kHorizontal = 1, kVertical = 2, kThreeL = 3, kThreeI = 4
 int Index(int x, int y) { return -y * ZonePool::kColumns + x; }
 
 struct EditWorld : BuildPanelWorld {
+  using BuildPanelWorld::BuildPanelWorld;
+  EditWorld() = default;
   Vec2 pointer;
   ItemPool& tray() { return *panel->itemPool; }
   ZonePool& board() { return *panel->zonePool; }
@@ -290,6 +296,123 @@ TEST(EditMode, TheConfirmIsIgnoredWhileTheBlockGlidesAndTheKeyConfirmsOnlyWhileT
   w.player.Frame();
   EXPECT_FALSE(w.mode().IsOpen());
   EXPECT_TRUE(w.BoardCell(Index(0, 0))->isUnLock);
+}
+
+TEST(EditMode, TheConfirmShiftsEveryTowerByTheBlocksMoveAndMarksEachNewAnchor) {
+  struct Case {
+    const char* name;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"the block not moved", 0, 0},
+      {"one column right", 1, 0},
+      {"one row down, partly onto its old place", 0, -1},
+  };
+  for (const Case& c : cases) {
+    EditWorld w;
+    // The starting area is columns 1 to 3 of rows -2 to -4; its anchor is (1,-2).
+    const ZonePool::ItemPos starts[] = {{1, -2}, {3, -4}};
+    std::vector<TowersItem*> towers;
+    for (ZonePool::ItemPos at : starts) {
+      towers.push_back(&w.OneCellTower());
+      w.DragToCell(*towers.back(), Index(at.xIndex, at.yIndex));
+      w.player.Seconds(0.5);
+      ASSERT_EQ(towers.back()->enterMainZone, w.BoardCell(Index(at.xIndex, at.yIndex))) << c.name;
+    }
+    UnlockItem& piece = w.CellPiece(kOne);
+    w.DragPiece(piece, Index(0, 0));
+    if (c.dx != 0 || c.dy != 0) w.DragBlock(Index(1 + c.dx, -2 + c.dy));
+    ASSERT_EQ(w.block().mainZone->pos, (ZonePool::ItemPos{1 + c.dx, -2 + c.dy})) << c.name;
+    ASSERT_TRUE(w.Confirm()) << c.name;
+
+    for (size_t i = 0; i < towers.size(); ++i) {
+      const ZonePool::ItemPos to{starts[i].xIndex + c.dx, starts[i].yIndex + c.dy};
+      ZoneItem* cell = w.BoardCell(Index(to.xIndex, to.yIndex));
+      EXPECT_EQ(towers[i]->enterMainZone, cell) << c.name << ", tower " << i;
+      EXPECT_TRUE(cell->isMainItem()) << c.name << ", tower " << i << ": its anchor is marked";
+      EXPECT_EQ(cell->towersItem, towers[i]) << c.name << ", tower " << i;
+      EXPECT_EQ(towers[i]->tower->GetComponent<Tower>()->pos, to) << c.name << ", tower " << i;
+    }
+    for (int k = 0; k < ZonePool::kCells; ++k) {
+      const ZonePool::ItemPos p = ZonePool::PosOfIndex(k);
+      const bool inArea = p.xIndex >= 1 + c.dx && p.xIndex <= 3 + c.dx && p.yIndex <= -2 + c.dy && p.yIndex >= -4 + c.dy;
+      const bool open = inArea || k == Index(0, 0);
+      EXPECT_EQ(w.BoardCell(k)->isUnLock, open) << c.name << ", cell " << p.xIndex << "," << p.yIndex;
+      const bool anchor = k == Index(1 + c.dx, -2 + c.dy) || k == Index(3 + c.dx, -4 + c.dy);
+      EXPECT_EQ(w.BoardCell(k)->isMainItem(), anchor) << c.name << ", cell " << p.xIndex << "," << p.yIndex;
+    }
+  }
+}
+
+TEST(EditMode, TheRestoresConfirmFlashesNoCellAndThePlayersFlashesEachNewCell) {
+  for (bool isShowEffect : {true, false}) {
+    EditWorld w;
+    UnlockItem& piece = w.CellPiece(kHorizontal);
+    w.DragPiece(piece, Index(1, 0));
+    ASSERT_TRUE(w.GridCell(Index(0, 0))->isUnLock);
+    w.mode().sureBtnClick(isShowEffect);
+    ASSERT_FALSE(w.mode().IsOpen());
+    w.player.Seconds(0.3);
+    int flashes = 0;
+    for (engine::Transform* child : w.panel->EffectParent->children())
+      flashes += child->gameObject().name().starts_with("GeZiHight");
+    EXPECT_EQ(flashes, isShowEffect ? 2 : 0) << "confirm with effect " << isShowEffect;
+  }
+}
+
+TEST(EditModeGuide, AtStepElevenAPlacedPieceSlidesTheBlockUntilItIsGrabbedAndTheConfirmSavesTheStep) {
+  EditWorld w(1, {1011, 1031, 1041, 1051, 1071, 1091, 1111, 1140}, 11);
+  NewPlayerGuideManger& guide = *NewPlayerGuideManger::instance;
+  PlayerData& player = DataManager::Instance()->playerData;
+  player.isSaveIndex = false;
+  player.guiteIndex = 10;
+  engine::GameObject& sure = w.mode().sureBtn->gameObject();
+
+  UnlockItem& piece = w.CellPiece(kOne);
+  w.Lift(piece.ItemsParent->GetChild(0)->gameObject());
+  ASSERT_TRUE(w.mode().IsOpen());
+  EXPECT_FALSE(sure.activeSelf()) << "the confirm waits until the block is grabbed";
+  EXPECT_FALSE(guide.finger->gameObject().activeSelf());
+  w.DropAt(*piece.dragEvent, *piece.showImage, w.GridCell(Index(0, 0))->transform().position());
+  ASSERT_EQ(piece.enterMainZone, w.GridCell(Index(0, 0)));
+
+  EXPECT_EQ(guide.desText->text, "可以拖动格子改变位置");
+  EXPECT_TRUE(guide.finger->gameObject().activeSelf());
+  const Vec3 p1 = w.GridCell(Index(1, -2))->transform().position();
+  w.player.Seconds(0.5);
+  const Vec3 sliding = w.block().transform().position();
+  EXPECT_NEAR(sliding.x, p1.x - 50, 5) << "half way through its 100-unit slide to the left";
+  EXPECT_NEAR(sliding.y, p1.y, 0.5f);
+  EXPECT_NEAR(guide.finger->transform().position().x, sliding.x, 5) << "the finger slides with it";
+  w.player.Seconds(0.6);
+  EXPECT_GT(w.block().transform().position().x, p1.x - 50) << "the slide starts again";
+
+  w.Lift(*w.block().GeZi.front());
+  w.player.Frame();
+  EXPECT_TRUE(sure.activeSelf()) << "grabbing the block shows the confirm";
+  EXPECT_FALSE(guide.finger->gameObject().activeSelf()) << "and ends the demonstration";
+  w.DropAt(*w.block().dragEvent, *w.block().showImage, p1);
+  w.player.Seconds(0.5);
+  EXPECT_EQ(w.block().mainZone, w.GridCell(Index(1, -2)));
+  w.player.Seconds(1);
+  EXPECT_NEAR(w.block().transform().position().x, p1.x, 0.5f) << "nothing slides it any more";
+
+  // The same piece placed again starts no second demonstration.
+  w.DragPiece(piece, Index(4, 0));
+  EXPECT_FALSE(guide.finger->gameObject().activeSelf());
+
+  const size_t finishes = [] {
+    const std::vector<std::string> names = testing_support::SentEventNames();
+    return size_t(std::count(names.begin(), names.end(), "Guide_Finish"));
+  }();
+  ASSERT_TRUE(w.Confirm());
+  EXPECT_FALSE(w.mode().IsOpen());
+  EXPECT_EQ(player.guiteIndex, 11);
+  EXPECT_TRUE(player.isSaveIndex);
+  const std::vector<std::string> names = testing_support::SentEventNames();
+  EXPECT_EQ(size_t(std::count(names.begin(), names.end(), "Guide_Finish")), finishes + 1);
+  EXPECT_EQ(guide.desText->text, "刷新装备部署到格子中，开始战斗吧");
+  EXPECT_TRUE(w.BoardCell(Index(4, 0))->isUnLock);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/script.hpp"
+#include "battle/buffs/Buff.hpp"
+#include "battle/buffs/BuffManager.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "board/ItemPool.hpp"
@@ -245,6 +247,52 @@ TEST(ContinueRun, TheYesButtonGrantsNothingAndRestoresNothingWhenTheStartIsRefus
   EXPECT_FALSE(game.Building()) << "the battle never opened";
   EXPECT_EQ(powerReports(), reportsBefore);
   EXPECT_TRUE(game.data().continueToChallengeDate.isNeedContine) << "the run stays saved for a later try";
+}
+
+ContinueToChallengeDate EndlessRecord() {
+  ContinueToChallengeDate c = SmallRecord();
+  c.isEndLess = true;
+  c.nowMonsterIndex = 0;
+  c.coin = 40;
+  c.hp = 2;
+  c.getBuffIds = std::vector<int>{9004};
+  return c;
+}
+
+TEST(ContinueRun, AnEndlessRecordResumesItsBoardBuffsCoinsAndHitPointsFromTheFirstEndlessWave) {
+  Game game(ProgressAnd(engine::json::ToJson(EndlessRecord())), false);
+  const int power = game.data().playerData.power;
+  const int tries = game.data().endLessDate.count;
+  ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
+  ASSERT_TRUE(game.g.player.RunUntil([&] { return game.Building(); }, 300));
+  game.g.player.Seconds(3);
+  ASSERT_TRUE(game.plane()->isEndLess) << "the endless entry, not the level's";
+  const Snapshot s = Take(game);
+  EXPECT_EQ(s.board, (std::vector<std::pair<int, int>>{{1011, 17}}));
+  EXPECT_EQ(s.tray, (std::vector<std::pair<int, bool>>{{1031, false}}));
+  EXPECT_EQ(s.coins, 40) << "an endless balance is set back unchanged";
+  EXPECT_EQ(s.wave, -1) << "the endless waves start again from the first";
+  EXPECT_EQ(game.plane()->GetFinHp(), 2);
+  const auto& held = game.plane()->buffManager->buffs;
+  EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const Buff& b) { return b.id == 9004; }));
+  EXPECT_EQ(game.data().playerData.power, power) << "resuming costs no power";
+  EXPECT_EQ(game.data().endLessDate.count, tries) << "nor a try";
+  ASSERT_TRUE(game.ClickPanel("Bottom/BattleBtn"));
+  EXPECT_EQ(game.plane()->nowMonserQueue, 0);
+}
+
+TEST(ContinueRun, ARefusedEndlessStartGrantsNeitherPowerNorATry) {
+  Game game(ProgressAnd(engine::json::ToJson(EndlessRecord())), false);
+  (*game.data().bagData.BattleTowerItems_id)[0] = 0;
+  const int power = game.data().playerData.power;
+  const int tries = game.data().endLessDate.count;
+  ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
+  EXPECT_TRUE(testing_support::Tipped("装备有未上阵位"));
+  game.g.player.Seconds(12);
+  EXPECT_FALSE(game.Building());
+  EXPECT_EQ(game.data().playerData.power, power);
+  EXPECT_EQ(game.data().endLessDate.count, tries);
+  EXPECT_TRUE(game.data().continueToChallengeDate.isNeedContine);
 }
 
 TEST(ContinueRun, NoAndCloseDropTheRecordAndThePromptIsNotOfferedAgainInTheSameRun) {
