@@ -121,8 +121,10 @@ void Bullect::OnTriggerEnter2D(engine::Collider2D& other) {
   if (monster && !isOne) {
     if (isHitEffect) CreateEffect();
     if (hitClip) PlayOnce(hitClip, &hit.transform());
+    // A monster at zero health awaiting removal takes no damage, so the meter gets none.
+    const bool alive = !monster->isIdle;
     monster->HitWhitBuffId(HitValue(attackValue), buffsId);
-    GameAction::TranslateHit.Raise(towerType, MeterValue(attackValue));
+    if (alive) GameAction::TranslateHit.Raise(towerType, MeterValue(attackValue));
     isOne = true;
     if (type == 1)
       if (GameController* gc = GameController::Instance)

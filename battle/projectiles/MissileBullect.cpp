@@ -70,7 +70,8 @@ void MissileBullect::OnTriggerEnter2D(engine::Collider2D& other) {
   MonsterPic* monster = hit.GetComponent<MonsterPic>();
   if (!monster) return;
   gameObject().world().Destroy(&gameObject());
+  const bool alive = !monster->isIdle;
   monster->HitWhitBuffId(Bullect::HitValue(value), buffsId);
-  GameAction::TranslateHit.Raise(type, Bullect::MeterValue(value));
+  if (alive) GameAction::TranslateHit.Raise(type, Bullect::MeterValue(value));
   isOne = true;
 }

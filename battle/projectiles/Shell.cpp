@@ -125,8 +125,9 @@ void Shell::OnTriggerEnter2D(engine::Collider2D& other) {
   // The cannon's buff ids as they are at the hit, not as they were at the launch.
   TowerPersonalProperty* cannon = tangYiDaPaoTowerProperty.get();
   const std::vector<int> buffs = cannon ? cannon->chanceBuffIDs : std::vector<int>{};
+  const bool alive = !monster->isIdle;
   monster->HitWhitBuffId(Bullect::HitValue(value), buffs);
-  if (cannon && cannon->battleTowersExcelItem)
+  if (alive && cannon && cannon->battleTowersExcelItem)
     GameAction::TranslateHit.Raise(cannon->battleTowersExcelItem->Type, Bullect::MeterValue(value));
   isOne = true;
   Remove();

@@ -127,6 +127,19 @@ TEST_F(Projectile, TheHitValueIsTruncatedAndTheMeterGetsItWithItsSign) {
   }
 }
 
+TEST_F(Projectile, AHitOnAMonsterAlreadyAtZeroHealthGivesTheMeterNothing) {
+  MonsterPic* m = MonstersAt({{100, 0}})[0];
+  Bullect* p = Fire(m, {0, 0});
+  engine::Ref<engine::GameObject> shot = &p->gameObject();
+  // Killed by another tower: it leaves the field with the wave's next removal.
+  m->hp = 0;
+  m->isIdle = true;
+  b.player.Frames(10);
+  EXPECT_EQ(Hits(), 0);
+  EXPECT_EQ(m->hp, 0);
+  EXPECT_FALSE(shot.get()) << "the projectile is spent all the same";
+}
+
 TEST_F(Projectile, ItKeepsItsRotationWithinFifteenDegreesAndTakesTheUnsignedAngleBeyond) {
   struct Case {
     float degrees;  // direction to the target

@@ -197,4 +197,23 @@ TEST_F(Shells, AMissileRisesThenClosesInOnItsOwnTargetWithTheGivenIds) {
   EXPECT_FALSE(alive.get());
 }
 
+TEST_F(Shells, NeitherAShellNorAMissileGivesTheMeterAnythingForAMonsterAlreadyAtZeroHealth) {
+  MonsterPic* shelled = MonsterAt({0, 600});
+  Load(shelled);
+  GameAction::shellHide.Raise();
+  engine::GameObject& launcher = b.world.CreateObject("atkPos");
+  engine::GameObject& go = b.world.CreateObject("Missile", gc->EffectPool.get());
+  MonsterPic* missiled = MonsterAt({600, 600});
+  go.AddComponent<MissileBullect>().Init(90, &missiled->transform(), &launcher.transform(), {}, 110, cannon);
+  engine::Ref<engine::GameObject> missile = &go;
+  // Both killed by other towers; they leave the field with the wave's next removal.
+  for (MonsterPic* m : {shelled, missiled}) {
+    m->hp = 0;
+    m->isIdle = true;
+  }
+  ASSERT_TRUE(b.player.RunUntil([&] { return !missile.get(); }, 300)) << "the missile is spent all the same";
+  b.player.Seconds(2);
+  EXPECT_TRUE(meter.empty());
+}
+
 }  // namespace
