@@ -424,7 +424,9 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 // Runs bunfort in a fresh data folder, in UTC so the clock's stamps do not depend on the zone.
-Outcome Bunfort(const std::string& args, const std::string& stdinText = "") {
+// A non-empty `before` is a first run of the game on the same folder (its output is dropped),
+// as a player who starts the game again finds what the last run left.
+Outcome Bunfort(const std::string& args, const std::string& stdinText = "", const std::string& before = "") {
   const char* bin = std::getenv("BUNFORT_BIN");
   EXPECT_NE(bin, nullptr) << "BUNFORT_BIN is not set";
   static int runs = 0;
@@ -433,8 +435,10 @@ Outcome Bunfort(const std::string& args, const std::string& stdinText = "") {
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   std::ofstream(base / "stdin.txt") << stdinText;
-  std::string cmd = "cd " + base.string() + " && TZ=UTC " + std::string(bin ? bin : "bunfort") +
-                    " --data-dir data " + args + " <stdin.txt >out.txt 2>err.txt";
+  const std::string game = "TZ=UTC " + std::string(bin ? bin : "bunfort") + " --data-dir data ";
+  std::string cmd = "cd " + base.string() + " && ";
+  if (!before.empty()) cmd += game + before + " </dev/null >before.txt 2>err.txt && ";
+  cmd += game + args + " <stdin.txt >out.txt 2>" + (before.empty() ? "" : ">") + "err.txt";
   int st = std::system(cmd.c_str());
   Outcome r;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -488,16 +492,18 @@ TEST_P(ScriptFile, PrintsItsExpectedOutputLineByLine) {
   std::filesystem::path script = ScriptDir() / (GetParam() + ".script");
   std::filesystem::path expectedFile = ScriptDir() / (GetParam() + ".expected");
   ASSERT_TRUE(std::filesystem::exists(expectedFile)) << expectedFile << " is missing";
-  // A first line "# options: ..." gives the command-line options the script runs with.
-  std::string options;
+  // Leading lines "# options: ..." give the command-line options the script runs with, and
+  // "# after: NAME" a script that plays first on the same data folder.
+  std::string options, before;
   {
     std::ifstream in(script);
-    std::string first;
-    std::getline(in, first);
-    const std::string mark = "# options:";
-    if (first.rfind(mark, 0) == 0) options = first.substr(mark.size()) + " ";
+    const std::string optionsMark = "# options:", afterMark = "# after: ";
+    for (std::string line; std::getline(in, line) && line.rfind("# ", 0) == 0;) {
+      if (line.rfind(optionsMark, 0) == 0) options = line.substr(optionsMark.size()) + " ";
+      if (line.rfind(afterMark, 0) == 0) before = "script " + (ScriptDir() / (line.substr(afterMark.size()) + ".script")).string();
+    }
   }
-  Outcome r = Bunfort(options + "script " + script.string());
+  Outcome r = Bunfort(options + "script " + script.string(), "", before);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> expected = Lines(ReadFile(expectedFile)), actual = Lines(r.out);
   for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
