@@ -14,6 +14,7 @@
 #include "app/script.hpp"
 #include "battle/buffs/Buff.hpp"
 #include "battle/buffs/BuffManager.hpp"
+#include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "board/ItemPool.hpp"
@@ -247,6 +248,50 @@ TEST(ContinueRun, TheYesButtonGrantsNothingAndRestoresNothingWhenTheStartIsRefus
   EXPECT_FALSE(game.Building()) << "the battle never opened";
   EXPECT_EQ(powerReports(), reportsBefore);
   EXPECT_TRUE(game.data().continueToChallengeDate.isNeedContine) << "the run stays saved for a later try";
+}
+
+TEST(ContinueRun, TheSlotTheLocksTheCountersAndTheThirdSpeedComeBackAsSaved) {
+  ContinueToChallengeDate c = SmallRecord();
+  c.battleTowerId = std::vector<int>{1011, 1031, 1041};
+  c.battleTowerPos = std::vector<int>{17, -2, -1};
+  c.coin = -8;  // 7 coins: 8 below the 15 every battle begins with
+  c.zanCunTowerId = 1051;
+  c.mathMaxGameSpeed = 3;
+  c.squareCount = 2;
+  c.refTwoLevelTowerCount = 3;
+  c.hundredGetSquare = 4;
+  c.coinRefCount = 1;
+  c.roundBuffCount = 2;
+  c.exp = 40;
+  c.expLevel = 2;
+  c.nowMonsterIndex = 1;
+  Game game(ProgressAnd(engine::json::ToJson(c)), false);
+  ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
+  ASSERT_TRUE(game.g.player.RunUntil([&] { return game.Building(); }, 300));
+  game.g.player.Seconds(3);
+  const Snapshot s = Take(game);
+  EXPECT_EQ(s.board, (std::vector<std::pair<int, int>>{{1011, 17}}));
+  EXPECT_EQ(s.tray, (std::vector<std::pair<int, bool>>{{1031, true}, {1041, false}})) << "-2 comes back video-locked";
+  EXPECT_EQ(s.coins, 7);
+  EXPECT_EQ(s.wave, 1);
+  DesertBattlePlane* plane = game.plane();
+  DargModelPanel* panel = game.panel();
+  auto* refreshNumber = panel->RefreshBtn->transform().Find("TextNum")->gameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(refreshNumber->color, (engine::Color{1, 0, 0, 1})) << "a refresh the coins cannot pay is red";
+  TowersItem* slotted = panel->ZanCun->GetComponent<ZanCunItem>()->CunFangTower.get();
+  ASSERT_NE(slotted, nullptr);
+  EXPECT_EQ(slotted->m_battleTowersExcelItem->id, 1051);
+  EXPECT_EQ(slotted->transform().parent(), panel->transform().Find("ItemPool"));
+  EXPECT_EQ(plane->speeMaxNum, 3);
+  EXPECT_EQ(plane->mathGameSpeed, 3) << "the third speed step is selected";
+  EXPECT_FALSE(plane->chanceGameSpeedMaxPlane->but->activeSelf()) << "and its offer's button hidden";
+  EXPECT_EQ(panel->itemPool->RefreshBoxNum, 2);
+  EXPECT_EQ(panel->SuperRefreshNum, 3);
+  EXPECT_EQ(panel->itemPool->refCreatBoxCount, 4);
+  EXPECT_EQ(plane->GetSilverNum, 1);
+  EXPECT_EQ(plane->buffManager->addHitWithRound, 2);
+  EXPECT_EQ(plane->playerExp, 40);
+  EXPECT_EQ(plane->playerLevel, 2);
 }
 
 ContinueToChallengeDate EndlessRecord() {
