@@ -102,6 +102,20 @@ TEST(SupportTowers, TheBunsAuraAddsItsSkillValueToTheShootingTowersNextToItForTh
   EXPECT_FLOAT_EQ(left.baoZiAddAtk, 0);
 }
 
+TEST(SupportTowers, APieceCoveringTwoOfTheBunsNeighbourCellsGetsItsBonusTwice) {
+  SupportBoard b;
+  (*DataManager::Instance()->bagData.BattleTowerItems_id)[6] = 1101;
+  b.OnBoard<BaoZiTowerProperty>(kBun, {2, -3});
+  // The crab's corner shape anchored at (3,-4) covers (3,-4), the bun's right (3,-3) and its
+  // below (2,-4).
+  TowerPersonalProperty& crab = b.OnBoard(1101, {3, -4});
+  ASSERT_EQ(b.Cell({3, -3}).towersItem.get(), b.Cell({2, -4}).towersItem.get());
+  b.StartWave();
+  EXPECT_FLOAT_EQ(crab.baoZiAddAtk, 30);
+  b.ReturnToBuilding();
+  EXPECT_FLOAT_EQ(crab.baoZiAddAtk, 0);
+}
+
 TEST(SupportTowers, SupportTowersNeverFireWhileTheirNeighboursDo) {
   SupportBoard b;
   b.OnBoard<BaoZiTowerProperty>(kBun, {2, -3});
