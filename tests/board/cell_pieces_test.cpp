@@ -137,6 +137,24 @@ TEST(CellFit, APieceFitsOnlyOnLockedCellsInsideTheGrid) {
   EXPECT_FALSE(w.CellPiece(kHorizontal).isCanBuild(w.GridCell(Index(1, -6))));
 }
 
+TEST(CellPieces, TheLockCoverIsCentredOnEachShape) {
+  struct Case {
+    SeatType seat;
+    Vec2 size, at;
+  };
+  const Case cases[] = {
+      {SeatType::OneSeat, {220, 220}, {0, 0}},        {SeatType::Horizontal, {455, 220}, {-110, 0}},
+      {SeatType::Vertical, {220, 455}, {0, 110}},     {SeatType::ThreeSeatI, {220, 690}, {0, 220}},
+      {SeatType::ThreeSeatL, {455, 455}, {-110, 110}}, {SeatType::ThreeSeat7, {455, 455}, {-110, 110}},
+      {SeatType::ThreeSeatJ, {455, 455}, {-110, 110}}, {SeatType::FourSeat, {455, 455}, {-110, 110}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TowersItem::JudgePos>& shape = TowersItem::ShapeOf(c.seat);
+    EXPECT_EQ(UnlockItem::CoverSize(shape), c.size) << TowersItem::SeatTypeName(c.seat);
+    EXPECT_EQ(UnlockItem::CoverPosition(shape), c.at) << TowersItem::SeatTypeName(c.seat);
+  }
+}
+
 TEST(CellPieces, ACellPieceDroppedOnTheEditGridExtendsTheBoardAndATowerStandsOnTheNewCell) {
   EditWorld w;
   UnlockItem& piece = w.CellPiece(kOne);
