@@ -3,16 +3,29 @@
 // points of a run lost on the base's fall, and the score boxes at their thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/script.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/DargModelPanel.hpp"
+#include "board/ItemPool.hpp"
+#include "board/TowersItem.hpp"
+#include "board/ZoneItem.hpp"
+#include "board/ZonePool.hpp"
+#include "engine/input.hpp"
+#include "engine/store.hpp"
 #include "data/DataManager.hpp"
 #include "engine/player.hpp"
 #include "framework/GameController.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/MainToActivityPlane.hpp"
+#include "menus/NewPlayerGuideManger.hpp"
 #include "support/GameFixture.hpp"
+#include "support/build_phase_fixture.hpp"
 #include "support/recorded.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
@@ -26,19 +39,41 @@ namespace {
 
 const std::string kTab = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/MainToActivityPlane(Clone)";
 
+using Records = std::map<std::string, std::string>;
+
+std::unique_ptr<engine::SettingsStore> StoreWith(const Records& records) {
+  if (records.empty()) return nullptr;
+  auto store = std::make_unique<engine::MemoryStore>();
+  for (const auto& [key, text] : records) store->SetString(key, text);
+  return store;
+}
+
 struct ActivityWorld {
   GameWorld g;
   MainToActivityPlane* tab = nullptr;
 
-  ActivityWorld() {
+  // A new game with the first four levels cleared, or a game restarted on stored records.
+  explicit ActivityWorld(const Records& records = {}) : g(StoreWith(records)) {
     g.Boot();
     if (!RunToHub(g.player)) return;
     g.player.Frames(2);
     tab = MainToActivityPlane::Registered();
+    if (!records.empty()) return;
     player().levelState = 4;
     endless().count = 3;
     endless().exp = 0;
   }
+  Records Stored() {
+    Records out;
+    for (const char* key : app::kRecordKeys)
+      if (g.store().HasKey(key)) out[key] = g.store().GetString(key);
+    return out;
+  }
+  bool Building() {
+    DargModelPanel* p = DargModelPanel::Registered();
+    return p && p->gameObject().activeInHierarchy() && GameController::Instance->isBuilding;
+  }
+  DataManager& data() { return *DataManager::Instance(); }
   PlayerData& player() { return DataManager::Instance()->playerData; }
   EndLessDate& endless() { return DataManager::Instance()->endLessDate; }
   DesertBattlePlane* battle() { return DesertBattlePlane::Registered(); }
@@ -174,6 +209,66 @@ TEST(ActivityTab, ScoreBoxesOpenAtTheirPointsAndPayTheirRowOnce) {
   w.Box(0).but_Open->onClick.Invoke();
   w.g.player.Seconds(1.1);
   EXPECT_EQ(w.player().coin, coins + row->Gold);
+}
+
+// The pieces on the board by id and anchor cell, sorted.
+std::vector<std::pair<int, int>> BoardPieces() {
+  std::vector<std::pair<int, int>> out;
+  DargModelPanel* panel = DargModelPanel::Registered();
+  for (engine::Transform* t : panel->ItemZonePool->transform().children())
+    if (TowersItem* piece = t->gameObject().GetComponent<TowersItem>())
+      out.emplace_back(piece->m_battleTowersExcelItem->id, panel->zonePool->GetIndex(piece->enterMainZone.get()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ActivityTab, TheBattlePressOfAnEndlessRunSavesItAndARestartedGameResumesItForNoTryAndNoPower) {
+  Records stored;
+  std::vector<std::pair<int, int>> board;
+  int coins = 0;
+  {
+    ActivityWorld first;
+    ASSERT_NE(first.tab, nullptr);
+    // Past the guide's first battle, so that the run is saved.
+    first.player().guiteIndex = 21;
+    first.player().GuiteOver = true;
+    if (NewPlayerGuideManger::instance) NewPlayerGuideManger::instance->guiteIndex = 21;
+    first.player().power = 30;
+    first.OpenSubPanel();
+    ASSERT_TRUE(ClickPath(first.g.player, kTab + "/ActivityToBattlePlane/start"));
+    ASSERT_TRUE(first.g.player.RunUntil([&] { return first.Building(); }, 300));
+    DargModelPanel* panel = DargModelPanel::Registered();
+    TowersItem* piece = nullptr;
+    for (const auto& entry : panel->itemPool->PoolTrans)
+      if (TowersItem* p = entry ? entry->gameObject().GetComponent<TowersItem>() : nullptr; p && !p->isLock && p->judgePos.size() == 1)
+        piece = p;
+    ASSERT_NE(piece, nullptr) << "a one-cell piece in the tray";
+    testing_support::DragTowerToCell(first.g.player, engine::Input::Of(first.g.world), *piece, *panel->zonePool->GetZoneItem(17));
+    first.g.player.Seconds(0.5);
+    board = BoardPieces();
+    ASSERT_EQ(board.size(), 1u);
+    coins = first.battle()->coinNum;
+    ASSERT_TRUE(ClickPath(first.g.player, testing_support::PathOf(panel->transform()) + "/Bottom/BattleBtn"));
+    first.g.player.Seconds(1);
+    EXPECT_TRUE(first.data().continueToChallengeDate.isNeedContine);
+    EXPECT_TRUE(first.data().continueToChallengeDate.isEndLess);
+    stored = first.Stored();
+  }
+  // The game starts again on those records; the battle tab's prompt resumes the endless run.
+  ActivityWorld again(stored);
+  ASSERT_NE(again.tab, nullptr);
+  const int tries = again.endless().count, power = again.player().power;
+  EXPECT_EQ(tries, 2);
+  EXPECT_EQ(power, 25);
+  ASSERT_TRUE(ClickPath(again.g.player, "TipCanvas/NeedToConyiuePlanne/NormalPopPanel/PopBg/need"));
+  ASSERT_TRUE(again.g.player.RunUntil([&] { return again.Building(); }, 300));
+  again.g.player.Seconds(3);
+  EXPECT_TRUE(again.battle()->isEndLess);
+  EXPECT_EQ(BoardPieces(), board);
+  EXPECT_EQ(again.battle()->coinNum, coins);
+  EXPECT_EQ(again.battle()->nowMonserQueue, -1) << "from the first endless wave";
+  EXPECT_EQ(again.endless().count, tries) << "continuing costs no try";
+  EXPECT_EQ(again.player().power, power) << "continuing costs no power";
 }
 
 }  // namespace
