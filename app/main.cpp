@@ -86,7 +86,7 @@ const char* kHelp =
     "  key NAME                       press and release A..Z, Alpha0..Alpha9, Space, Return, Escape\n"
     "  dump PATH                      one JSON line: path, name, active, activeInHierarchy,\n"
     "                                 position, size, text, sprite, color, fill, interactable,\n"
-    "                                 children\n"
+    "                                 children; a slider's value, audio sources' volumes\n"
     "  tree [PATH]                    the objects below, \"+ \" active, \"- \" inactive\n"
     "  records                        the six save records as stored, \"KEY TEXT\" a line\n"
     "  expect PATH FIELD VALUE        stop unless the dump's field holds VALUE\n"

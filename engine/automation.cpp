@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/audio.hpp"
 #include "engine/ui_camera.hpp"
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
@@ -170,6 +171,13 @@ json::Json Dump(const GameObject& go) {
   json::Json children = json::Json::array();
   for (GameObject* child : ChildrenOf(go)) children.push_back(child->name());
   j["children"] = std::move(children);
+  // Only where they exist, so that the other objects' dumps stay as they were.
+  if (auto* slider = go.GetComponent<Slider>()) j["value"] = slider->value();
+  if (std::vector<AudioSource*> sources = go.GetComponents<AudioSource>(); !sources.empty()) {
+    json::Json volumes = json::Json::array();
+    for (AudioSource* source : sources) volumes.push_back(source->volume);
+    j["volumes"] = std::move(volumes);
+  }
   return j;
 }
 
