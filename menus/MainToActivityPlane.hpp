@@ -82,6 +82,8 @@ class MainToActivityPlane : public BasePanel {
   void InitPanel() override;
   void EnterPanel() override;
   void ExitPanel() override;
+  // The shop tab's daily reset reaches the tab by name: the new day's tries and boxes are shown.
+  void UpdatePanel() override { UpdateUI(); }
   void UpdateUI();
   // Whether the endless run starts (its checks passed).
   bool StarEndLess();
