@@ -31,6 +31,8 @@ constexpr int kMaxWaveFrames = 60 * 60 * 60;
 constexpr int kMaxWaves = 100;
 // Past the last step of the new-player guide.
 constexpr int kGuideFinished = 21;
+// As many moves as the script runner's drag makes.
+constexpr int kDragSteps = 10;
 
 class Hands {
  public:
@@ -68,15 +70,7 @@ class Hands {
     GameObject* target = Find(to);
     std::optional<Vec2> b = target ? automation::ScreenPointOf(*target) : std::nullopt;
     if (!a || !b) return false;
-    engine::Input& input = engine::Input::Of(world_);
-    input.PointerDown(*a);
-    player_.Frame();
-    for (int s = 1; s <= 10; ++s) {
-      input.PointerMove(*a + (*b - *a) * (float(s) / 10));
-      player_.Frame();
-    }
-    input.PointerUp(*b);
-    player_.Frame();
+    automation::DragPointer(engine::Input::Of(world_), *a, *b, kDragSteps, [this] { player_.Frame(); });
     return true;
   }
   void Seconds(double s) { player_.Seconds(s); }

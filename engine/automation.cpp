@@ -272,6 +272,17 @@ std::string CheckPress(World& world, const GameObject& target, const Vec2& at, b
   return "";
 }
 
+void DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame) {
+  input.PointerDown(from);
+  frame();
+  for (int s = 1; s <= steps; ++s) {
+    input.PointerMove(from + (to - from) * (float(s) / float(steps)));
+    frame();
+  }
+  input.PointerUp(to);
+  frame();
+}
+
 std::optional<KeyCode> KeyByName(std::string_view name) {
   auto lower = [](std::string_view s) {
     std::string out(s);

@@ -3,6 +3,7 @@
 // player's fingers would and to look inside it. It only injects what the platform itself
 // delivers (pointer presses, moves and releases through the real input and hit test, keys, the
 // device clock) and reads state; nothing here knows the game.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ std::string CheckReachable(World& world, const GameObject& target, const Vec2& a
 // (a world object counts as hit when no UI lies over it). With needClick, something from the
 // hit upwards must also take clicks and be interactable. Empty when so, else why not.
 std::string CheckPress(World& world, const GameObject& target, const Vec2& at, bool needClick);
+
+// A finger's drag: presses at `from`, moves to `to` in `steps` even steps and lifts there; `frame`
+// runs after the press, after each move and after the lift, so the game sees every step.
+void DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame);
 
 // KeyCode by its name ("A", "Alpha1", "Space", "Return", "Escape"), any letter case.
 std::optional<KeyCode> KeyByName(std::string_view name);

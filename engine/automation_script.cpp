@@ -375,15 +375,7 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (!from) return false;
     auto to = PointFor(args[2].text, "drag to", false, false);
     if (!to) return false;
-    input.PointerDown(*from);
-    Frame();
-    for (int s = 1; s <= steps; ++s) {
-      float t = float(s) / float(steps);
-      input.PointerMove(*from + (*to - *from) * t);
-      Frame();
-    }
-    input.PointerUp(*to);
-    Frame();
+    DragPointer(input, *from, *to, steps, [this] { Frame(); });
     return true;
   }
   if (cmd == "background") {
