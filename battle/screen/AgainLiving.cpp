@@ -1,6 +1,7 @@
 #include "battle/screen/AgainLiving.hpp"
 
 #include "battle/monsters/FinallyPoint.hpp"
+#include "battle/screen/BattleOfferOpening.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
@@ -38,17 +39,8 @@ void AgainLiving::Init(DesertBattlePlane* plane) {
 
 void AgainLiving::Enter() {
   answered_ = false;
-  if (GameController* gc = GameController::Instance) gc->SetIsPause(true);
-  gameObject().SetActive(true);
-  transform().SetAsLastSibling();
-  DataManager* dm = DataManager::Instance();
-  DesertBattlePlane* plane = desertBattlePlane.get();
-  if (!dm || !plane) return;
-  BuryingPointDate& bp = dm->buryingPointDate;
-  bp.openReviveScene += 1;
-  TDAnalyticsManager::instance().Ad_Revive_Scene(plane->isEndLess ? 2 : 1, NowLevel(), plane->nowMonserQueue,
-                                                 float(bp.openReviveScene));
-  dm->SaveData(true);
+  OpenBattleOffer(gameObject(), desertBattlePlane.get(), &BuryingPointDate::openReviveScene,
+                  &TDAnalyticsManager::Ad_Revive_Scene);
 }
 
 void AgainLiving::AgainClick() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/screen/BattleOfferOpening.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
@@ -65,17 +66,8 @@ void ChanceGameSpeedMaxPlane::BeginBattle() {
 
 void ChanceGameSpeedMaxPlane::Show() {
   answered_ = false;
-  if (GameController* gc = GameController::Instance) gc->SetIsPause(true);
-  gameObject().SetActive(true);
-  transform().SetAsLastSibling();
-  DataManager* dm = DataManager::Instance();
-  DesertBattlePlane* plane = desertBattlePlane.get();
-  if (!dm || !plane) return;
-  BuryingPointDate& bp = dm->buryingPointDate;
-  bp.openThreeSpeedScene += 1;
-  TDAnalyticsManager::instance().Ad_3xSpeed_Scene(plane->isEndLess ? 2 : 1, NowLevel(), plane->nowMonserQueue,
-                                                  float(bp.openThreeSpeedScene));
-  dm->SaveData(true);
+  OpenBattleOffer(gameObject(), desertBattlePlane.get(), &BuryingPointDate::openThreeSpeedScene,
+                  &TDAnalyticsManager::Ad_3xSpeed_Scene);
 }
 
 void ChanceGameSpeedMaxPlane::HideBut() {
