@@ -261,91 +261,109 @@ void DargModelPanel::CLickRefreshBtn() {
   SetText();
 }
 
-void DargModelPanel::CLickGetGeZiBtn() {
-  if (ButtonsBlocked()) return;
-  DataManager* dm = DataManager::Instance();
-  ItemPool* tray = itemPool.get();
-  if (!dm || !tray) return;
-  BuryingPointDate& bp = dm->buryingPointDate;
-  const int type = VideoType(), level = NowLevel(), stage = Stage();
-  TD().Ad_GetLattice_Click(type, level, stage, float(tray->RefreshBoxNum));
-  if (tray->RefreshBoxNum > ItemPool::kMaxRefreshBoxNum - 1) {
-    Tip("本章获取格子已达上限");
-    return;
-  }
-  bp.getLatticeCount += 1;
-  TD().Ad_GetLattice_Scene(type, level, stage, float(bp.getLatticeCount));
-  engine::Ref<DargModelPanel> self(this);
-  Sdk().ShowVideoAd(
-      "",
-      [self, type, level, stage](bool watched, int) {
-        DataManager* d = DataManager::Instance();
-        if (!d) return;
-        BuryingPointDate& b = d->buryingPointDate;
-        if (!watched) {
-          b.getLatticeGiftfail += 1;
-          TD().Ad_GetLattice_GetRewardFall(type, level, stage, float(b.getLatticeGiftfail), "");
-          return;
-        }
-        b.getLatticeScucess += 1;
-        TD().Ad_GetLattice_Success(type, level, stage, float(b.getLatticeScucess));
-        b.getLatticeGiftSucess += 1;
-        TD().Ad_GetLattice_GetReward(type, level, stage, float(b.getLatticeGiftSucess));
-        GameAction::BornGeZi.Raise();
-        if (DargModelPanel* p = self.get()) p->SetText();
-      },
-      [type, level, stage](int code, std::string message) {
-        DataManager* d = DataManager::Instance();
-        if (!d) return;
-        d->buryingPointDate.getLatticeFail += 1;
-        TD().Ad_GetLattice_PlayFall(type, level, stage, float(d->buryingPointDate.getLatticeFail),
-                                    GameStatic::GetString(code, message));
-      });
-  Save();
-}
+// A rewarded-video button of the bottom bar: its counters in the analytics record, its reports
+// and its limit's tip.
+struct VideoPlacement {
+  using Report = void (TDAnalyticsManager::*)(int, int, int, float);
+  using FailReport = void (TDAnalyticsManager::*)(int, int, int, float, const std::string&);
+  int BuryingPointDate::*scene, BuryingPointDate::*success, BuryingPointDate::*giftSuccess,
+      BuryingPointDate::*giftFail, BuryingPointDate::*playFail;
+  Report click, sceneReport, successReport, rewardReport;
+  FailReport rewardFailReport, playFailReport;
+  const char* limitTip;
+  // Whether the button saves the records once the video is asked for.
+  bool saveAfterAsking;
+};
 
-void DargModelPanel::CLickSuperRefreshBtn() {
+namespace {
+
+constexpr VideoPlacement kGeZiVideo{&BuryingPointDate::getLatticeCount,
+                                    &BuryingPointDate::getLatticeScucess,
+                                    &BuryingPointDate::getLatticeGiftSucess,
+                                    &BuryingPointDate::getLatticeGiftfail,
+                                    &BuryingPointDate::getLatticeFail,
+                                    &TDAnalyticsManager::Ad_GetLattice_Click,
+                                    &TDAnalyticsManager::Ad_GetLattice_Scene,
+                                    &TDAnalyticsManager::Ad_GetLattice_Success,
+                                    &TDAnalyticsManager::Ad_GetLattice_GetReward,
+                                    &TDAnalyticsManager::Ad_GetLattice_GetRewardFall,
+                                    &TDAnalyticsManager::Ad_GetLattice_PlayFall,
+                                    "本章获取格子已达上限",
+                                    true};
+
+constexpr VideoPlacement kSuperRefreshVideo{&BuryingPointDate::getSuperEquipCount,
+                                            &BuryingPointDate::getSuperEquipScucess,
+                                            &BuryingPointDate::getSuperEquipGiftSucess,
+                                            &BuryingPointDate::getSuperEquipGiftfail,
+                                            &BuryingPointDate::getSuperEquipFail,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_Click,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_Scene,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_Success,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_GetReward,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_GetRewardFal,
+                                            &TDAnalyticsManager::Ad_Get2ndLevelEquipment_PlayFall,
+                                            "当前章节广告刷新已达上限",
+                                            false};
+
+}  // namespace
+
+void DargModelPanel::AskVideo(const VideoPlacement& v, int granted, int limit, std::function<void(DargModelPanel&)> reward) {
   if (ButtonsBlocked()) return;
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
   BuryingPointDate& bp = dm->buryingPointDate;
   const int type = VideoType(), level = NowLevel(), stage = Stage();
-  TD().Ad_Get2ndLevelEquipment_Click(type, level, stage, float(SuperRefreshNum));
-  if (SuperRefreshNum > kMaxSuperRefreshNum - 1) {
-    Tip("当前章节广告刷新已达上限");
+  (TD().*v.click)(type, level, stage, float(granted));
+  if (granted > limit - 1) {
+    Tip(v.limitTip);
     return;
   }
-  bp.getSuperEquipCount += 1;
-  TD().Ad_Get2ndLevelEquipment_Scene(type, level, stage, float(bp.getSuperEquipCount));
+  bp.*v.scene += 1;
+  (TD().*v.sceneReport)(type, level, stage, float(bp.*v.scene));
   engine::Ref<DargModelPanel> self(this);
+  const VideoPlacement* placement = &v;
   Sdk().ShowVideoAd(
       "",
-      [self, type, level, stage](bool watched, int) {
+      [self, placement, reward = std::move(reward), type, level, stage](bool watched, int) {
         DataManager* d = DataManager::Instance();
         if (!d) return;
         BuryingPointDate& b = d->buryingPointDate;
         if (!watched) {
-          b.getSuperEquipGiftfail += 1;
-          TD().Ad_Get2ndLevelEquipment_GetRewardFal(type, level, stage, float(b.getSuperEquipGiftfail), "");
+          b.*placement->giftFail += 1;
+          (TD().*placement->rewardFailReport)(type, level, stage, float(b.*placement->giftFail), "");
           return;
         }
-        b.getSuperEquipScucess += 1;
-        TD().Ad_Get2ndLevelEquipment_Success(type, level, stage, float(b.getSuperEquipScucess));
-        b.getSuperEquipGiftSucess += 1;
-        TD().Ad_Get2ndLevelEquipment_GetReward(type, level, stage, float(b.getSuperEquipGiftSucess));
-        if (DargModelPanel* p = self.get()) {
-          p->SuperRefreshNum += 1;
-          p->SetText();
-        }
-        GameAction::SuperRefreshItemPool.Raise();
+        b.*placement->success += 1;
+        (TD().*placement->successReport)(type, level, stage, float(b.*placement->success));
+        b.*placement->giftSuccess += 1;
+        (TD().*placement->rewardReport)(type, level, stage, float(b.*placement->giftSuccess));
+        if (DargModelPanel* p = self.get()) reward(*p);
       },
-      [type, level, stage](int code, std::string message) {
+      [placement, type, level, stage](int code, std::string message) {
         DataManager* d = DataManager::Instance();
         if (!d) return;
-        d->buryingPointDate.getSuperEquipFail += 1;
-        TD().Ad_Get2ndLevelEquipment_PlayFall(type, level, stage, float(d->buryingPointDate.getSuperEquipFail),
-                                              GameStatic::GetString(code, message));
+        d->buryingPointDate.*placement->playFail += 1;
+        (TD().*placement->playFailReport)(type, level, stage, float(d->buryingPointDate.*placement->playFail),
+                                          GameStatic::GetString(code, message));
       });
+  if (v.saveAfterAsking) Save();
+}
+
+void DargModelPanel::CLickGetGeZiBtn() {
+  ItemPool* tray = itemPool.get();
+  if (!tray) return;
+  AskVideo(kGeZiVideo, tray->RefreshBoxNum, ItemPool::kMaxRefreshBoxNum, [](DargModelPanel& p) {
+    GameAction::BornGeZi.Raise();
+    p.SetText();
+  });
+}
+
+void DargModelPanel::CLickSuperRefreshBtn() {
+  AskVideo(kSuperRefreshVideo, SuperRefreshNum, kMaxSuperRefreshNum, [](DargModelPanel& p) {
+    p.SuperRefreshNum += 1;
+    p.SetText();
+    GameAction::SuperRefreshItemPool.Raise();
+  });
 }
 
 void DargModelPanel::ChancefreeAdCouponsIcon(int obj) {

@@ -4,6 +4,7 @@
 // video super refresh and the video cell). It hands the board over to the wave and takes it back,
 // frames the unlocked area, dresses the board in the level's art, shows the idle hint and the drag
 // mask, and leads the guided first battle of level 1.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "framework/BasePanel.hpp"
 
 class ContinueToChallengeDate;
+struct VideoPlacement;
 class DesertBattlePlane;
 class ItemPool;
 class ZonePool;
@@ -144,6 +146,9 @@ class DargModelPanel : public BasePanel {
   std::vector<engine::Transform*> BoardPieces() const;
   engine::Vec3 FirstBoardPiece(int rowId) const;
   void AfterBattleButton();
+  // The flow of both video buttons: guards, the click report and the limit, the video, and on a
+  // watched one the reward; `granted` is what the button has given in this run.
+  void AskVideo(const VideoPlacement& v, int granted, int limit, std::function<void(DargModelPanel&)> reward);
   // Video type and wave of the analytics reports.
   int VideoType() const;
   int Stage() const;
