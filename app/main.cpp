@@ -174,6 +174,8 @@ int PlayFixed(engine::World& world, std::optional<long> frames, bool untilMain) 
 // confirmed. The save has the guide behind it and the levels before this one cleared.
 int PlayBattleDemo(engine::World& world, int level) {
   game::Boot(world);
+  // Past the guide before the hub opens, so the new save does not start level 1 by itself.
+  if (DataManager* data = DataManager::Instance()) data->playerData.GuiteOver = true;
   engine::Player player(world);
   if (StartRefused(world)) {
     std::fprintf(stderr, "bunfort: start-up stopped (see the log above)\n");

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/DargModelPanel.hpp"
 #include "board/DragEvent.hpp"
 #include "board/TowerBuilder.hpp"
 #include "board/TowerPieceTemplates.hpp"
@@ -213,8 +214,10 @@ void ItemPool::RefreshItemPool() {
       ItemPool* tray = self.get();
       if (!tray) return;
       tray->RefreshItemPoolWithID({1071, 1081, 1991});
-      // The build panel's level-up guide is not built yet; the guided set stands on its own.
-      if (!ZonePool::FindDargModelPanel()) engine::log::Info("no build panel: the guided merge step is not shown");
+      if (DargModelPanel* build = DargModelPanel::Registered())
+        build->ShowLevelUpGuite();
+      else
+        engine::log::Warning("ItemPool: no build panel \"DargModelPanel\"; the guided merge step is not shown");
     });
   }
   for (int i = 0; i < 3; ++i) {

@@ -187,7 +187,7 @@ void MainToBattlePlane::InitPanel() {
 bool MainToBattlePlane::IsFirstStart() {
   DataManager* dm = DataManager::Instance();
   NewPlayerGuideManger* guide = NewPlayerGuideManger::instance;
-  return firstStartOn && dm && guide && guide->guiteIndex == 0 && dm->playerData.levelState == 0 &&
+  return dm && guide && guide->guiteIndex == 0 && dm->playerData.levelState == 0 &&
          !dm->playerData.GuiteOver;
 }
 

@@ -113,8 +113,6 @@ class MainToBattlePlane : public BasePanel {
   static LevelLook LookOf(int level);
   // A brand-new save at the hub: level 1 starts by itself.
   static bool IsFirstStart();
-  // Off until the build phase can carry a new player through level 1.
-  static inline bool firstStartOn = false;
   // The hand-over of a saved unfinished run to the continue prompt.
   void ShowContinuePrompt();
 

@@ -56,7 +56,8 @@ void BuildBattleHud(GameObject& shake, DesertBattlePlane& plane) {
   Label(Child(money, "Coin", {160, 80}, {0, 0}), "0", 40);
   ButtonChild(money, "MoneyAdd", {80, 80}, {125, 0}, "+");
 
-  ButtonChild(shake, "game_speed", {180, 100}, {440, 1220}, "X1倍");
+  // Where the guide's speed step cuts its hole and points its finger.
+  ButtonChild(shake, "game_speed", {180, 100}, {-123, 998}, "X1倍");
   ButtonChild(shake, "PauseBtn", {100, 100}, {580, 1080}, "||");
 
   // The coins-for-video pop-up, over a catcher that holds the touches meant for the map.

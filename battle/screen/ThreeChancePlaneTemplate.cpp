@@ -37,8 +37,11 @@ engine::Button& PanelButton(GameObject& parent, std::string name, std::string ca
   return go.AddComponent<engine::Button>();
 }
 
+// The first card, the one the guide's pick step points at, stands in the middle.
+constexpr float kCardX[] = {0, -400, 400};
+
 void BuildCard(GameObject& parent, int slot) {
-  GameObject& card = Child(parent, fmt::format("buffItem{0}", slot), {360, 560}, {float(slot - 2) * 400, 0});
+  GameObject& card = Child(parent, fmt::format("buffItem{0}", slot), {360, 560}, {kCardX[slot - 1], 0});
   // The card's own image takes the touch.
   card.AddComponent<engine::Image>();
   Picture(Child(card, "iconBg", {220, 220}, {0, 130}), {1, 1, 1, 1});
@@ -58,9 +61,10 @@ void BuildThreeChancePlane(GameObject& root) {
   GameObject& blocker = Child(root, "bg", {0, 0}, {0, 0});
   engine::RectOf(blocker).Stretch();
   blocker.AddComponent<engine::Image>().color = {0, 0, 0, 0.7f};
-  Label(Child(root, "Title", {800, 100}, {0, 600}), "选择一个强化", 64);
+  Label(Child(root, "Title", {800, 100}, {0, 900}), "选择一个强化", 64);
 
-  GameObject& cards = Child(root, "CenterBuff", {1240, 600}, {0, 200});
+  // The cards' row lies where the guide's pick step cuts its hole.
+  GameObject& cards = Child(root, "CenterBuff", {1240, 600}, {0, 540});
   for (int slot = 1; slot <= 3; ++slot) BuildCard(cards, slot);
 
   GameObject& center = Child(root, "CenterButton", {1240, 180}, {-0, -250});

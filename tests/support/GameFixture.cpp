@@ -26,7 +26,11 @@ GameWorld::~GameWorld() {
   DeveloperSwitch::ResetStatics();
 }
 
-void GameWorld::Boot() { game::Boot(world); }
+void GameWorld::Boot() {
+  game::Boot(world);
+  if (!guidedFirstStart)
+    if (DataManager* dm = DataManager::Instance()) dm->playerData.GuiteOver = true;
+}
 
 void GameWorld::BuildDataManagerOnly() {
   world.CreateObject("TipCanvas");

@@ -19,8 +19,11 @@ class GameWorld {
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
 
-  // Opens the start scene: the whole start-up runs inside this call.
+  // Opens the start scene: the whole start-up runs inside this call. Unless `guidedFirstStart` is
+  // set, the save counts as one whose player is past the new-player guide's first battle, so the
+  // hub stays open instead of starting level 1 by itself.
   void Boot();
+  bool guidedFirstStart = false;
   // Only the "DataManager" and "TipCanvas" objects, for tests of the records alone.
   void BuildDataManagerOnly();
 
