@@ -1,36 +1,53 @@
-// The battle at peak load through the whole game: 35 towers of every shooting kind and hybrid
-// built by the tower builder from the shipped tables on a 5 x 7 board, firing real projectiles,
-// crabs, shells and rays at 200 monsters of a released wave, with or without 300 projectiles
-// held in flight; and a whole shipped wave stepped headless from its start to its end. The last argument puts three bullet buffs on every tower's shots, so
-// the crowd holds some 800 debuffs at once (poisons, bleeds, burns, slows, freezes, clouds, marks)
-// and takes splash, storm and shatter hits.
+// The battle at peak load through the whole game, each figure beside the flat kernel of the same
+// load (bench/flat_frame.hpp) measured in the same run; x_flat is the ratio.
+// - Flat/M/S: the flat kernel, 35 towers, M monsters, S shots held in flight besides the towers'.
+// - BattleFrame/200/S/D: 35 towers of the real mix (every shooting kind, the six hybrids, the
+//   support towers boosting their neighbours and the roast duck's ducks) built by the tower builder
+//   from the shipped tables on the 5 x 7 board's cells, firing real projectiles, crabs, shells and
+//   rays at 200 monsters of a released wave, with S more projectiles held in flight; D puts three
+//   bullet buffs on every tower's shots (some 800 debuffs on the crowd at once, splash, storm and
+//   shatter hits).
+// - BattleScaling/M/S: the same frame at 50, 200 and 800 monsters (75, 300, 1200 shots); x_step is
+//   a frame's cost over the previous step's, nlogn_step what n log n growth would allow.
+// - WholeLevel: level 20 played wave after wave from its first to its end on the full board;
+//   x_realtime is simulated seconds per CPU second, peak_MB the process's peak resident size (run
+//   it alone, --benchmark_filter=WholeLevel, for the run's own peak).
 //
-// The reference is /work/shared/bench/bare_td_kernel.cpp (flat arrays, brute force, no engine):
-// the least work a frame of a like load can do. Side by side on one machine (release builds,
-// g++ 12 -O2, a 2.6 GHz Xeon):
-//   bare kernel, 35 towers / 200 monsters / 300 shots     7.6 us a frame, 2200x real time at 60 Hz
-//   BattleFrame/200/0 (35 towers, 200 monsters and the
-//     10 to 20 projectiles the towers keep in flight)   ~130 us a frame,  ~130x real time at 60 Hz
-//   BattleFrame/200/300 (the same, 300 in flight)       ~800 us a frame,   ~20x real time at 60 Hz
-//   WholeWave (level 20's last wave, 35 towers)          ~630 simulated seconds per wall second
-// The gap is the object model: every shot is an object made from its template with its sound
-// object, trail, hit effect and damage number, and handed back; every contact goes through the
-// trigger step; every position is a transform in a tree under the battle screen. With 300 shots
-// in flight most of a frame is the trigger step (each shot is a listening trigger crossing the
-// crowd) and transforms, not the battle itself.
+// Profile of BattleFrame/200/300/0 before the engine work (perf record -e cpu-clock, self time):
+//   16.3% PlacementOf (world placement recomputed from the transform chain: collider gather, HpBar)
+//   12.6% World::Step (the update loop over every component, UI ones included)
+//   12.4% World::CollectGarbage (every object and component looked at every frame)
+//   15.7% dynamic_cast and its strcmp (GetComponent per frame: MonsterAnimator, the volley's count)
+//    5.6% MonsterPic::UpdateMove, 3.6% Transform::SetPosition, 2.9% Physics2D::FindOverlaps,
+//    2.4% Physics2D::Gather, 2.3% the sweep's sort, 1.4% Physics2D::HandlersOf
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/buffs/debuffs/Slows.hpp"
 #include "battle/projectiles/Bullect.hpp"
+#include "battle/monsters/FinallyPoint.hpp"
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/towers/TowerPersonalProperty.hpp"
+#include "battle/screen/AgainLiving.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "battle/towers/Tower.hpp"
 #include "board/TowerBuilder.hpp"
+#include "board/TowersItem.hpp"
+#include "board/ZoneItem.hpp"
+#include "board/ZonePool.hpp"
+#include "bench/flat_frame.hpp"
 #include "data/DataManager.hpp"
 #include "engine/datetime.hpp"
 #include "engine/log.hpp"
@@ -40,6 +57,7 @@
 #include "boot/GameBoot.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
 
 namespace {
 
@@ -51,7 +69,7 @@ struct Battle {
   DesertBattlePlane* plane = nullptr;
   std::vector<TowerPersonalProperty*> towers;
 
-  explicit Battle(int level) {
+  explicit Battle(int level, int pieceLevel = 4) {
     engine::log::SetConsoleEnabled(false);
     world.SetClock(std::make_unique<engine::FakeClock>(engine::DateTime::FromCivil(2026, 12, 27, 10, 30, 15)));
     world.SetStore(std::make_unique<engine::MemoryStore>());
@@ -60,22 +78,38 @@ struct Battle {
     for (int i = 0; i < 600 && !DesertBattlePlane::Registered(); ++i) world.Step(kDt);
     plane = DesertBattlePlane::Registered();
     // More cards than the line-up's eight slots hold, so that every kind on the board, and every
-    // hybrid's first piece, has its card.
+    // hybrid's first piece, has its card; 1140 is the fixed line-up card.
     DataManager::Instance()->bagData.BattleTowerItems_id =
-        std::vector<int>{1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131, 1101, 1111, 1061, 1121, 1021};
+        std::vector<int>{1011, 1031, 1041, 1051, 1071, 1081, 1091, 1131, 1101, 1111, 1061, 1121, 1021, 1140};
     GameManager::Instance->nowLevel = level;
     plane->EnterPanel();
-    // Level-4 pieces of the shooting kinds and the hybrids, five columns by seven rows.
-    const std::vector<int> pieces = {1014, 1034, 1044, 1054, 1074, 1084, 1094, 1134, 1104, 1114,
-                                     2001, 2002, 2003, 2004, 2005, 2006};
+    // The real mix on the board's five columns by seven rows, so the bun's neighbours and the
+    // pepper's picks are the board's: the shooting kinds and the support towers at pieceLevel
+    // (kind numbers), the six hybrids and the boiled dumpling (piece ids).
+    const std::vector<int> mix = {101, 102, 103, 2001, 104, 105, 106, 2002, 107, 108,
+                                  112, 2003, 109, 113, 2004, 110, 111, 2005, 2006, 1994};
     engine::GameObject& board = world.CreateObject("Board");
     TowerBuilder& builder = *GameController::Instance->towerBuilder;
+    GameStatic::zoneTtemDic.clear();
     for (int i = 0; i < 35; ++i) {
-      engine::GameObject& cell = world.CreateObject("Cell", &board.transform());
-      cell.transform().SetPosition({float(300 + (i % 5) * 170), float(700 + (i / 5) * 200), 0});
-      builder.CreateId = pieces[size_t(i) % pieces.size()];
-      if (engine::GameObject* go = builder.GetProduct(&cell.transform()))
-        towers.push_back(go->GetComponent<TowerPersonalProperty>());
+      const ZonePool::ItemPos pos{i % 5, -(i / 5)};
+      engine::GameObject& cellGo = world.CreateObject("Cell", &board.transform());
+      cellGo.transform().SetPosition({float(300 + (i % 5) * 170), float(700 + (i / 5) * 200), 0});
+      ZoneItem& cell = cellGo.AddComponent<ZoneItem>();
+      cell.pos = pos;
+      engine::GameObject& pieceGo = world.CreateObject("Piece", &cellGo.transform());
+      TowersItem& piece = pieceGo.AddComponent<TowersItem>();
+      engine::GameObject& image = world.CreateObject("Image", &pieceGo.transform());
+      const int m = mix[size_t(i) % mix.size()];
+      builder.CreateId = m < 1000 ? m * 10 + pieceLevel : m;
+      engine::GameObject* go = builder.GetProduct(&image.transform());
+      if (!go) continue;
+      piece.tower = go;
+      piece.enterMainZone = &cell;
+      cell.towersItem = &piece;
+      GameStatic::zoneTtemDic[pos] = &cell;
+      if (Tower* t = go->GetComponent<Tower>()) t->pos = pos;
+      towers.push_back(go->GetComponent<TowerPersonalProperty>());
     }
     // No level-up pick holds the waves here.
     plane->playerLevel = 1000000;
@@ -84,6 +118,8 @@ struct Battle {
   void StartWave() {
     plane->AddRound();
     GameController::Instance->isBuilding = false;
+    // A booted game that never entered a battle counts as over, and its towers hold fire.
+    GameController::Instance->SetGameover(false);
     GameAction::BeginToBattle.Raise();
     // The two-second countdown is no part of the battle being measured.
     GameController::Instance->SetIsPause(false);
@@ -114,11 +150,18 @@ struct Battle {
 struct Volley {
   int inFlight;
   size_t next = 0;
+  // The pool's objects never change kind, so each is looked up once.
+  std::unordered_map<engine::ObjectId, bool> isShot;
 
-  static int Flying(engine::Transform& pool) {
+  int Flying(engine::Transform& pool) {
     int n = 0;
-    for (engine::Transform* t : pool.children())
-      if (t->gameObject().activeSelf() && t->gameObject().GetComponent<Bullect>()) ++n;
+    for (engine::Transform* t : pool.children()) {
+      engine::GameObject& go = t->gameObject();
+      if (!go.activeSelf()) continue;
+      auto [it, fresh] = isShot.try_emplace(go.id(), false);
+      if (fresh) it->second = go.GetComponent<Bullect>() != nullptr;
+      n += it->second;
+    }
     return n;
   }
 
@@ -144,9 +187,43 @@ struct Volley {
   }
 };
 
-void BattleFrame(benchmark::State& state) {
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The flat kernel of the same load, for the ratios.
+void Flat(benchmark::State& state) {
+  const int monsters = int(state.range(0)), held = int(state.range(1));
+  bench::FlatFrame f(monsters, held);
+  for (int i = 0; i < 120; ++i) f.Step();
+  for (auto _ : state) f.Step();
+  benchmark::DoNotOptimize(f.hits());
+  state.counters["best_us"] = bench::FlatFrame::SecondsPerFrame(monsters, held) * 1e6;
+}
+BENCHMARK(Flat)
+    ->Args({200, 0})
+    ->Args({200, 300})
+    ->Args({50, 75})
+    ->Args({800, 1200})
+    ->Unit(benchmark::kMicrosecond);
+
+// CPU seconds a frame of each battle load measured so far in this run, by monsters.
+std::map<int, double>& FrameSeconds() {
+  static std::map<int, double> seconds;
+  return seconds;
+}
+
+void RunBattleFrame(benchmark::State& state, bool scaling) {
   const int monsters = int(state.range(0));
-  Volley volley{int(state.range(1))};
+  Volley volley{int(state.range(1)), 0, {}};
   const bool debuffs = state.range(2) != 0;
   Battle b(1);
   // One wave of sturdy elites released a frame apart, so the field stays full.
@@ -176,6 +253,7 @@ void BattleFrame(benchmark::State& state) {
       volley.TopUp(*wave);
       b.world.Step(kDt);
     }
+  const double start = CpuSeconds();
   for (auto _ : state) {
     if (volley.inFlight > 0) volley.TopUp(*wave);
     b.world.Step(kDt);
@@ -185,12 +263,28 @@ void BattleFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  const double perFrame = (CpuSeconds() - start) / std::max(frames, 1);
+  state.counters["x_flat"] = perFrame / bench::FlatFrame::SecondsPerFrame(monsters, volley.inFlight);
+  if (scaling) {
+    auto& seen = FrameSeconds();
+    auto previous = seen.lower_bound(monsters);
+    if (previous != seen.begin()) {
+      --previous;
+      // Objects in the frame: towers, monsters and shots held.
+      auto n = [](int m) { return 35.0 + 2.5 * m; };
+      state.counters["x_step"] = perFrame / previous->second;
+      state.counters["nlogn_step"] = n(monsters) * std::log(n(monsters)) / (n(previous->first) * std::log(n(previous->first)));
+    }
+    seen[monsters] = perFrame;
+  }
   state.counters["monsters"] = double(wave->monsters.size());
   state.counters["towers"] = double(b.towers.size());
-  state.counters["projectiles"] = double(Volley::Flying(*GameController::Instance->EffectPool));
+  state.counters["projectiles"] = double(volley.Flying(*GameController::Instance->EffectPool));
   state.counters["debuffs"] = double(Battle::DebuffsHeld(*wave));
   SpeedLower::GetBinJiLinCount = nullptr;
 }
+
+void BattleFrame(benchmark::State& state) { RunBattleFrame(state, false); }
 // Monsters, projectiles held in flight (0: only what the towers fire), debuffs on the shots.
 BENCHMARK(BattleFrame)
     ->Args({200, 0, 0})
@@ -198,6 +292,19 @@ BENCHMARK(BattleFrame)
     ->Args({200, 0, 1})
     ->Args({200, 300, 1})
     ->Unit(benchmark::kMicrosecond);
+
+void BattleScaling(benchmark::State& state) { RunBattleFrame(state, true); }
+BENCHMARK(BattleScaling)->Args({50, 75, 0})->Args({200, 300, 0})->Args({800, 1200, 0})->Unit(benchmark::kMicrosecond);
+
+// Plays the battle until the wave ends (the game pauses) or ten minutes of game time pass.
+int PlayWave(Battle& b) {
+  int frames = 0;
+  while (!GameController::Instance->isPause() && frames < 60 * 600) {
+    b.world.Step(kDt);
+    ++frames;
+  }
+  return frames;
+}
 
 void WholeWave(benchmark::State& state) {
   double simulated = 0;
@@ -208,12 +315,7 @@ void WholeWave(benchmark::State& state) {
     b->StartWave();
     if (state.range(0) != 0) b->ArmWithDebuffs();
     state.ResumeTiming();
-    int frames = 0;
-    while (!GameController::Instance->isPause() && frames < 60 * 600) {
-      b->world.Step(kDt);
-      ++frames;
-    }
-    simulated += frames * double(kDt);
+    simulated += PlayWave(*b) * double(kDt);
     state.PauseTiming();
     b.reset();  // the world's teardown is not measured
     state.ResumeTiming();
@@ -223,5 +325,37 @@ void WholeWave(benchmark::State& state) {
 }
 // Without and with debuffs on the shots.
 BENCHMARK(WholeWave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Level 20 from its first wave to its end, each wave started as the player starts it.
+void WholeLevel(benchmark::State& state) {
+  double simulated = 0, waves = 0, cleared = 0, lost = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto b = std::make_unique<Battle>(int(state.range(0)), 8);
+    const int count = int(b->plane->queues.size());
+    state.ResumeTiming();
+    for (int tries = 0; tries < 2 * count && !b->plane->islevelClearance; ++tries) {
+      b->StartWave();
+      simulated += PlayWave(*b) * double(kDt);
+      if (b->plane->GetFinHp() == 0) {
+        // Lost: the player revives and plays the wave again, as a bot sweeping levels would.
+        b->plane->SetHp(FinallyPoint::kHearts);
+        if (AgainLiving* offer = b->plane->againLiving.get()) offer->gameObject().SetActive(false);
+        lost += 1;
+      }
+      waves += 1;
+    }
+    cleared += b->plane->islevelClearance;
+    state.PauseTiming();
+    b.reset();
+    state.ResumeTiming();
+  }
+  state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["waves"] = benchmark::Counter(waves, benchmark::Counter::kAvgIterations);
+  state.counters["cleared"] = benchmark::Counter(cleared, benchmark::Counter::kAvgIterations);
+  state.counters["lost"] = benchmark::Counter(lost, benchmark::Counter::kAvgIterations);
+  state.counters["peak_MB"] = PeakResidentMb();
+}
+BENCHMARK(WholeLevel)->Arg(20)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
