@@ -19,16 +19,16 @@ void Call(Kind kind, TriggerHandler2D& h, Collider2D& other) {
   }
 }
 
-// Calls the handlers (those of self's object) with other, while keepGoing() holds. They are
-// copied first: a handler may add components to its own object.
+// Calls the handlers (those of self's object) with other, while keepGoing() holds. Those there
+// when the call began: a handler may add components to its own object. The list itself is only
+// rebuilt by HandlersOf, which no handler reaches, so it is walked in place.
 template <class KeepGoing>
-void Tell(std::vector<std::pair<Component*, TriggerHandler2D*>>& scratch,
-          const std::vector<std::pair<Component*, TriggerHandler2D*>>& handlers, Kind kind, CircleCollider2D& other,
+void Tell(const std::vector<std::pair<Component*, TriggerHandler2D*>>& handlers, Kind kind, CircleCollider2D& other,
           KeepGoing keepGoing) {
-  if (handlers.empty()) return;
-  scratch = handlers;
-  for (auto [c, h] : scratch) {
+  const size_t n = handlers.size();
+  for (size_t i = 0; i < n; ++i) {
     if (!keepGoing()) return;
+    auto [c, h] = handlers[i];
     if (c->isActiveAndEnabled()) Call(kind, *h, other);
   }
 }
@@ -59,17 +59,14 @@ void Physics2D::Add(CircleCollider2D& c) {
   colliders_.push_back({c.id(), &c});
 }
 
-// Components only ever join at the end of the list with a new id, and leave it only at the
-// frame's garbage pass, so the count and the last id tell whether the list changed.
+// The object's component list is versioned: any join or leave bumps it.
 const std::vector<std::pair<Component*, TriggerHandler2D*>>& Physics2D::HandlersOf(CircleCollider2D& c) {
-  const auto& list = c.gameObject().components();
-  const ObjectId last = list.empty() ? 0 : list.back()->id();
-  if (list.size() != c.handlersCount_ || last != c.handlersLast_) {
+  const GameObject& go = c.gameObject();
+  if (go.componentsVersion() != c.handlersVersion_) {
     c.handlers_.clear();
-    for (const auto& comp : list)
+    for (const auto& comp : go.components())
       if (auto* h = dynamic_cast<TriggerHandler2D*>(comp.get())) c.handlers_.emplace_back(comp.get(), h);
-    c.handlersCount_ = list.size();
-    c.handlersLast_ = last;
+    c.handlersVersion_ = go.componentsVersion();
   }
   return c.handlers_;
 }
@@ -90,8 +87,8 @@ void Physics2D::Gather() {
       continue;
     }
     GameObject& go = c->gameObject();
-    bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, e.id, go.id(), c->activation_, c->isTrigger,
-                       !HandlersOf(*c).empty()});
+    bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, e.id, go.id(), c->lifeOrder_, c->activation_,
+                       c->isTrigger, !HandlersOf(*c).empty()});
   }
   colliders_.resize(keep);
 }
@@ -137,7 +134,7 @@ void Physics2D::FindOverlaps() {
       const float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
       if (dx * dx + dy * dy > rr * rr) continue;
       if (bodies_[a.body].object == bodies_[b.body].object) continue;
-      found_.push_back({std::min(a.body, b.body), std::max(a.body, b.body), nullptr});
+      found_.push_back({std::min(a.body, b.body), std::max(a.body, b.body), kNew});
     }
   }
 
@@ -166,60 +163,63 @@ void Physics2D::Step() {
 }
 
 void Physics2D::Report() {
-  // A contact goes on only while both sides are the same activation of the same colliders.
-  auto keyOf = [this](const Overlap& o) {
-    ObjectId x = bodies_[o.a].id, y = bodies_[o.b].id;
-    return x < y ? Key{x, y} : Key{y, x};
-  };
+  // A contact goes on only while both sides are the same activation of the same colliders. Both
+  // lists are in (lifeA, lifeB) order, so one merge pairs them and leaves the ended in order.
+  ended_.clear();
+  size_t k = 0;
+  const size_t going = contacts_.size();
   for (Overlap& o : overlaps_) {
-    auto it = contacts_.find(keyOf(o));
-    if (it != contacts_.end() && it->second.activationA == bodies_[o.a].activation &&
-        it->second.activationB == bodies_[o.b].activation) {
-      it->second.seen = stepCount_;
-      o.going = &it->second;
+    const Body& ba = bodies_[o.a];
+    const Body& bb = bodies_[o.b];
+    for (; k < going && (contacts_[k].lifeA < ba.life || (contacts_[k].lifeA == ba.life && contacts_[k].lifeB < bb.life)); ++k)
+      ended_.push_back(uint32_t(k));
+    if (k < going && contacts_[k].lifeA == ba.life && contacts_[k].lifeB == bb.life) {
+      const Contact& c = contacts_[k];
+      if (c.activationA == ba.activation && c.activationB == bb.activation)
+        o.going = uint32_t(k);
+      else
+        ended_.push_back(uint32_t(k));
+      ++k;
     }
   }
-  ended_.clear();
-  for (const auto& [key, c] : contacts_)
-    if (c.seen != stepCount_) ended_.push_back({c.lifeA, c.lifeB, key});
-  std::sort(ended_.begin(), ended_.end(),
-            [](const Ended& l, const Ended& r) { return l.lifeA != r.lifeA ? l.lifeA < r.lifeA : l.lifeB < r.lifeB; });
+  for (; k < going; ++k) ended_.push_back(uint32_t(k));
 
-  for (const Ended& ended : ended_) {
-    const auto& key = ended.key;
-    auto it = contacts_.find(key);
-    Contact c = it->second;
-    contacts_.erase(it);
-    if (!world_.IsAliveId(key.a) || !world_.IsAliveId(key.b)) continue;  // nothing left to hand over
-    auto listening = [this, key](CircleCollider2D* self) {
-      return [=, this] { return world_.IsAliveId(key.a) && world_.IsAliveId(key.b) && self->isActiveAndEnabled(); };
+  for (uint32_t index : ended_) {
+    const Contact c = contacts_[index];
+    if (!world_.IsAliveId(c.idA) || !world_.IsAliveId(c.idB)) continue;  // nothing left to hand over
+    auto listening = [this, &c](CircleCollider2D* self) {
+      return [=, this] { return world_.IsAliveId(c.idA) && world_.IsAliveId(c.idB) && self->isActiveAndEnabled(); };
     };
-    if (c.toldA) Tell(handlers_, HandlersOf(*c.a), Kind::Exit, *c.b, listening(c.a));
-    if (c.toldB) Tell(handlers_, HandlersOf(*c.b), Kind::Exit, *c.a, listening(c.b));
+    if (c.toldA) Tell(HandlersOf(*c.a), Kind::Exit, *c.b, listening(c.a));
+    if (c.toldB) Tell(HandlersOf(*c.b), Kind::Exit, *c.a, listening(c.b));
   }
 
+  nextContacts_.clear();
   for (const Overlap& o : overlaps_) {
     const Body& ba = bodies_[o.a];
     const Body& bb = bodies_[o.b];
     auto both = [&] { return Eligible(ba) && Eligible(bb); };
     CircleCollider2D& a = *ba.collider;
     CircleCollider2D& b = *bb.collider;
-    if (!o.going) {
-      Contact c{&a, &b, a.lifeOrder_, b.lifeOrder_, ba.activation, bb.activation, false, false, stepCount_};
+    if (o.going == kNew) {
+      Contact c{&a, &b, ba.id, bb.id, ba.life, bb.life, ba.activation, bb.activation, false, false};
       if (both()) {
-        Tell(handlers_, HandlersOf(a), Kind::Enter, b, both);
+        Tell(HandlersOf(a), Kind::Enter, b, both);
         c.toldA = true;
       }
       if (both()) {
-        Tell(handlers_, HandlersOf(b), Kind::Enter, a, both);
+        Tell(HandlersOf(b), Kind::Enter, a, both);
         c.toldB = true;
       }
-      if (c.toldA || c.toldB) contacts_.emplace(keyOf(o), c);
+      if (c.toldA || c.toldB) nextContacts_.push_back(c);
     } else {
-      if (o.going->toldA && both()) Tell(handlers_, HandlersOf(a), Kind::Stay, b, both);
-      if (o.going->toldB && both()) Tell(handlers_, HandlersOf(b), Kind::Stay, a, both);
+      const Contact& c = contacts_[o.going];
+      nextContacts_.push_back(c);
+      if (c.toldA && both()) Tell(HandlersOf(a), Kind::Stay, b, both);
+      if (c.toldB && both()) Tell(HandlersOf(b), Kind::Stay, a, both);
     }
   }
+  contacts_.swap(nextContacts_);
 }
 
 }  // namespace engine

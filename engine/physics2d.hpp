@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,8 +79,7 @@ class CircleCollider2D : public Collider2D {
   friend class Physics2D;
   // The trigger handlers on this object, kept until its component list changes.
   std::vector<std::pair<Component*, TriggerHandler2D*>> handlers_;
-  size_t handlersCount_ = size_t(-1);
-  ObjectId handlersLast_ = 0;
+  uint64_t handlersVersion_ = uint64_t(-1);
   uint64_t lifeOrder_ = 0;  // when it came to life, among all colliders of the world
 };
 
@@ -110,28 +108,25 @@ class Physics2D {
     CircleCollider2D* collider;
     ObjectId id;
     ObjectId object;
+    uint64_t life;
     uint32_t activation;
     bool trigger;
     bool listens;  // its object has a trigger handler
   };
-  struct Key {
-    ObjectId a, b;  // the lower collider id first
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const { return size_t(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
-  };
+  // Kept in the order of (lifeA, lifeB): the order overlaps are found in, so a step matches the
+  // contacts going on by one merge and the ended ones come out in order.
   struct Contact {
     CircleCollider2D* a;  // came to life before b
     CircleCollider2D* b;
+    ObjectId idA, idB;
     uint64_t lifeA, lifeB;
     uint32_t activationA, activationB;
     bool toldA, toldB;
-    uint64_t seen;
   };
+  static constexpr uint32_t kNew = uint32_t(-1);
   struct Overlap {
     uint32_t a, b;   // bodies, a before b in the order the colliders came to life
-    Contact* going;  // the contact this overlap continues, if any
+    uint32_t going;  // the contact this overlap continues, or kNew
   };
   struct SweepEntry {
     float lo, hi;  // extent along the sweep axis
@@ -167,14 +162,9 @@ class Physics2D {
   std::vector<Overlap> found_;
   std::vector<uint32_t> bucket_;
   std::vector<Overlap> overlaps_;
-  struct Ended {
-    uint64_t lifeA, lifeB;
-    Key key;
-  };
-  std::vector<Ended> ended_;
+  std::vector<uint32_t> ended_;  // contacts of the last step that end in this one
   uint64_t lives_ = 0;
-  std::vector<std::pair<Component*, TriggerHandler2D*>> handlers_;
-  std::unordered_map<Key, Contact, KeyHash> contacts_;
+  std::vector<Contact> contacts_, nextContacts_;
 };
 
 }  // namespace engine

@@ -35,6 +35,25 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 }  // namespace
 
+// Whether the component's class has an update of its own. Most components (layout, images,
+// texts) have none, and the frame's update loop passes over only those that do. Where the
+// compiler cannot tell, every component counts as having one.
+static bool OverridesUpdate(Component& c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Fn = void (*)(Component*);
+  struct Plain : Component {};
+  static Plain plain;
+  static const Fn none = (Fn)(plain.*(&Component::OnUpdate));
+  return (Fn)(c.*(&Component::OnUpdate)) != none;
+#pragma GCC diagnostic pop
+#else
+  (void)c;
+  return true;
+#endif
+}
+
 bool IsAlive(ObjectId id) { return g_current && id != 0 && g_current->IsAliveId(id); }
 
 ObjectId World::NextId() { return g_nextId++; }
@@ -157,6 +176,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     w.roots_.erase(std::find(w.roots_.begin(), w.roots_.end(), go_));
   }
   parent_ = parent;
+  Moved();
   if (parent) {
     parent->children_.push_back(this);
   } else {
@@ -167,8 +187,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotationZ(rot);
     Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
-    localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                   ps.z != 0 ? scale.z / ps.z : scale.z};
+    SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                   ps.z != 0 ? scale.z / ps.z : scale.z});
   }
   if (go_->constructing_) return;
   bool nowActive = go_->activeInHierarchy();
@@ -176,61 +196,50 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (!wasActive && nowActive) w.Activate(*go_);
 }
 
-namespace {
-// The world placement of a transform, composed once from the root down (a recursive walk per
-// query costs the square of the depth).
-struct WorldPlacement {
-  Vec3 position;
-  float rotation = 0;
-  Vec3 scale = Vec3::one();
-};
-}  // namespace
-
-static WorldPlacement PlacementOf(const Transform* t) {
-  const Transform* stack[32];
-  std::vector<const Transform*> deep;
-  int n = 0;
-  for (const Transform* p = t; p; p = p->parent()) {
-    if (n < 32)
-      stack[n++] = p;
-    else
-      deep.push_back(p);
-  }
-  WorldPlacement w;
-  auto apply = [&w](const Transform* c) {
-    w.position = w.position + engine::RotateZ(Vec3::Scale(w.scale, c->localPosition()), w.rotation);
-    w.rotation = w.rotation + c->localEulerAngles().z;
-    w.scale = Vec3::Scale(w.scale, c->localScale());
-  };
-  for (auto it = deep.rbegin(); it != deep.rend(); ++it) apply(*it);
-  for (int i = n - 1; i >= 0; --i) apply(stack[i]);
-  return w;
+void Transform::MarkMoved() {
+  moved_ = true;
+  for (Transform* c : children_) c->Moved();
 }
 
-Vec3 Transform::lossyScale() const { return PlacementOf(this).scale; }
+// Composed from the root down, each step once: a transform whose placement is kept stops the
+// walk up.
+const Transform::Placement& Transform::placement() const {
+  if (!moved_) return placement_;
+  Placement w = parent_ ? parent_->placement() : Placement{};
+  w.position = w.position + engine::RotateZ(Vec3::Scale(w.scale, localPosition_), w.rotation);
+  w.rotation = w.rotation + localEuler_.z;
+  w.scale = Vec3::Scale(w.scale, localScale_);
+  placement_ = w;
+  moved_ = false;
+  return placement_;
+}
 
-float Transform::rotationZ() const { return PlacementOf(this).rotation; }
+Vec3 Transform::lossyScale() const { return placement().scale; }
+
+float Transform::rotationZ() const { return placement().rotation; }
 
 void Transform::SetRotationZ(float worldDegrees) {
   localEuler_.z = worldDegrees - (parent_ ? parent_->rotationZ() : 0.0f);
+  Moved();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  WorldPlacement w = PlacementOf(this);
+  const Placement& w = placement();
   return w.position + engine::RotateZ(Vec3::Scale(w.scale, local), w.rotation);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  WorldPlacement w = PlacementOf(this);
+  const Placement& w = placement();
   Vec3 v = engine::RotateZ(world - w.position, -w.rotation);
   const Vec3& s = w.scale;
   return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y, s.z != 0 ? v.z / s.z : v.z};
 }
 
-Vec3 Transform::position() const { return parent_ ? PlacementOf(this).position : localPosition_; }
+Vec3 Transform::position() const { return parent_ ? placement().position : localPosition_; }
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Vec3 Transform::right() const { return engine::RotateZ({1, 0, 0}, rotationZ()); }
@@ -288,7 +297,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   raw->id_ = World::NextId();
   world_->Register(raw->id_);
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   world_->components_.push_back(raw);
+  if (OverridesUpdate(*raw)) world_->updaters_.push_back(raw);
   if (!constructing_ && activeInHierarchy()) {
     world_->CreateComponent(*raw);
     if (raw->enabled_ && activeInHierarchy() && !raw->destroyed_ && !raw->enableOn_) world_->EnableComponent(*raw);
@@ -434,6 +445,7 @@ void World::DestroyNow(GameObject& go) {
     tree.push_back(g);
     for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it) stack.push_back((*it)->go_);
   }
+  garbage_ = true;
   for (GameObject* g : tree) {
     g->destroyed_ = true;
     Unregister(g->id_);
@@ -453,6 +465,7 @@ void World::DestroyNow(GameObject& go) {
     auto& list = t.parent_->children_;
     list.erase(std::find(list.begin(), list.end(), &t));
     t.parent_ = nullptr;
+    t.Moved();
   } else {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &go), roots_.end());
   }
@@ -462,6 +475,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enableOn_) DisableComponent(c);
   c.destroyed_ = true;
+  garbage_ = true;
   Unregister(c.id_);
   if (c.hasRoutines_) StopRoutinesOf(c);
   if (c.created_) c.OnDestroy();
@@ -609,6 +623,7 @@ void World::Resume(RoutineRec& r) {
   if (r.killed || r.handle.done()) {
     r.handle.destroy();
     r.handle = {};
+    garbage_ = true;
   }
 }
 
@@ -620,6 +635,7 @@ void World::StopRoutine(RoutineId id) {
       else {
         r->handle.destroy();
         r->handle = {};
+        garbage_ = true;
       }
     }
 }
@@ -633,6 +649,7 @@ void World::StopRoutinesOf(const Component& owner) {
       else {
         r->handle.destroy();
         r->handle = {};
+        garbage_ = true;
       }
     }
 }
@@ -711,9 +728,9 @@ void World::Step(float dt) {
 
   RunStarts();
 
-  size_t n = components_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (!c->destroyed_ && c->enableOn_ && c->started_) c->OnUpdate();
   }
 
@@ -749,12 +766,17 @@ void World::Step(float dt) {
 }
 
 void World::CollectGarbage() {
+  // Nothing was destroyed or ended since the last pass: nothing to look for.
+  if (!garbage_) return;
+  garbage_ = false;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
   std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) { return !r->handle; });
   for (auto& o : objects_)
     if (o->deadComponents_ && !o->destroyed_) {
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+      ++o->componentsVersion_;
       o->deadComponents_ = false;
     }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });

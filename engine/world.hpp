@@ -144,17 +144,29 @@ class Transform {
   Transform& root();
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localEuler_ = e;
+    Moved();
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
   float rotationZ() const;  // world rotation about z, degrees
   void SetRotationZ(float worldDegrees);
-  void RotateZ(float degrees) { localEuler_.z += degrees; }
+  void RotateZ(float degrees) {
+    localEuler_.z += degrees;
+    Moved();
+  }
   Vec3 lossyScale() const;
   // Unit vectors of the local x and y axes in world space.
   Vec3 right() const;
@@ -167,12 +179,27 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world placement, composed from the parent's and kept until this transform or one above
+  // it changes. A transform marked as moved has every transform below it marked too.
+  struct Placement {
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale = Vec3::one();
+  };
+  const Placement& placement() const;
+  void Moved() {
+    if (!moved_) MarkMoved();
+  }
+  void MarkMoved();
+
   GameObject* go_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::one();
   Vec3 localEuler_;
+  mutable Placement placement_;
+  mutable bool moved_ = true;
 };
 
 class GameObject {
@@ -212,6 +239,8 @@ class GameObject {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component joins or leaves the list.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class World;
@@ -230,6 +259,7 @@ class GameObject {
   bool constructing_ = false;  // built by a template or scene; callbacks wait for the build's end
   bool deadComponents_ = false;
   int scene_ = 0;
+  uint64_t componentsVersion_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -383,6 +413,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;                 // root objects in creation order
   std::vector<Component*> components_;             // every component in creation order
+  std::vector<Component*> updaters_;               // those with an update of their own, in the same order
   std::vector<Component*> startQueue_;
   // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
   std::vector<uint64_t> alive_;
@@ -412,6 +443,7 @@ class World {
   std::vector<std::function<void()>> inputQueue_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool garbage_ = false;  // something was destroyed or a routine ended since the last garbage pass
 };
 
 // ---- templates ----

@@ -18,6 +18,7 @@ World::~World() {
   routines_.clear();
   roots_.clear();
   components_.clear();
+  updaters_.clear();
   startQueue_.clear();
   objects_.clear();
   services_.clear();
