@@ -42,6 +42,7 @@
 #include "menus/MainToActivityPlane.hpp"
 #include "menus/MainToBattlePlane.hpp"
 #include "menus/MoreGamePanel.hpp"
+#include "menus/MainToShopPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/NormalPopPanel.hpp"
 #include "menus/OnlineRewardsPlane.hpp"
@@ -88,6 +89,7 @@ void RegisterResources(engine::World& world) {
   RegisterMainToBattlePlaneTemplate(res);
   RegisterMainToBagPlaneTemplate(res);
   RegisterTowerDetailenInfoPlaneTemplate(res);
+  RegisterMainToShopPlaneTemplate(res);
   RegisterGameEndPlaneTemplate(res);
   RegisterSettingPanelTemplate(res);
   RegisterSidePanelTemplates(res);

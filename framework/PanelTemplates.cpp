@@ -75,7 +75,6 @@ const StandIn* FindStandIn(const std::string& name) {
   static const StandIn table[] = {
       {"DesertBattlePlane", true, P::Keep},         {"ThreeChancePlane", true, P::Keep},
       {"GameEndPlane", true, P::First},             {"MainToBattlePlane", true, P::Keep, true},
-      {"MainToShopPlane", true, P::Keep, true},
       {"MainPlaneCopyWithQuillaroPlane", false, P::Last}, {"DargModelPanel", true, P::Keep},
   };
   for (const StandIn& s : table)

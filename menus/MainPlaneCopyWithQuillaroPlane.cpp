@@ -20,6 +20,7 @@
 #include "framework/TimerManager.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/MainToBagPlane.hpp"
+#include "menus/MainToShopPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -265,7 +266,8 @@ void MainPlaneCopyWithQuillaroPlane::AddPower() {
 
 void MainPlaneCopyWithQuillaroPlane::AddIcon() {
   if (!toggles.empty() && toggles[0]) toggles[0]->SetIsOn(true);
-  // The shop scrolls to its coin offers here once the shop tab exists.
+  if (MainToShopPlane* shop = mUIFacade ? mUIFacade->GetPanel<MainToShopPlane>("MainToShopPlane") : nullptr)
+    shop->ShowUnder();
   TDAnalyticsManager::instance().UI_CoinPlus_Click();
 }
 

@@ -22,6 +22,7 @@
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/NeedToConyiuePlanne.hpp"
+#include "menus/MopUpPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
 #include "platform/GameSDKManager.hpp"
@@ -105,12 +106,16 @@ void MainToBattlePlane::InitPanel() {
   if (engine::Transform* m = FindChild(self, "Mask")) mask = &m->gameObject();
   using Self = MainToBattlePlane;
   openMopUpPlaneButton = FindOn<engine::Button>(self, "MopUpButton");
+  mopUpPlane = FindOn<MopUpPlane>(self, "MopUpPlane");
+  if (mopUpPlane) mopUpPlane->Init();
   if (openMopUpPlaneButton)
-    openMopUpPlaneButton->onClick.AddListener([] {
-      // The sweep panel opens here once it is built.
-      engine::log::Info("MainToBattlePlane: the sweep panel is not built yet");
+    openMopUpPlaneButton->onClick.AddListener([this] {
       PlayEffect("1按钮点击");
+      if (mopUpPlane) mopUpPlane->ShowPlane();
     });
+  BoxBtnsParent.clear();
+  if (engine::Transform* boxes = FindChild(self, "BoxBtns"))
+    for (engine::Transform* box : boxes->children()) BoxBtnsParent.emplace_back(box);
   start = FindOn<engine::Button>(self, "GameStarButton");
   but_right = FindOn<engine::Button>(self, "right");
   but_left = FindOn<engine::Button>(self, "left");
@@ -148,7 +153,6 @@ void MainToBattlePlane::InitPanel() {
       if (engine::GameObject* canvas = engine::World::Current().Find("Canvas")) popup->SetParent(&canvas->transform(), true);
 
   if (TongZhiPlane* notices = tongZhiPlane.get()) notices->Init();
-  // The sweep panel is set up here once it is built.
   if (NeedToConyiuePlanne* prompt = needToConyiuePlanne.get()) prompt->Init(this);
 
   if (!GameStatic::isShowingContiue) {
@@ -251,7 +255,8 @@ void MainToBattlePlane::UpdateUI() {
   DataManager* dm = DataManager::Instance();
   const int state = dm ? dm->playerData.levelState : 0;
   SetActive(openMopUpPlaneButton, level <= state && state >= 2);
-  // The key-wave boxes and the arrow badges are drawn here once they are built.
+  ShowSweepReward();
+  ShowSweepRedPoint();
   ShowUnlockGood();
 }
 

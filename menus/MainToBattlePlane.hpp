@@ -15,7 +15,10 @@
 #include "framework/BasePanel.hpp"
 
 class NeedToConyiuePlanne;
+class MopUpPlane;
 class TongZhiPlane;
+class UISpineAnimator;
+struct KeyWaveRewardExcelItem;
 namespace engine {
 class Resources;
 }
@@ -68,6 +71,7 @@ class MainToBattlePlane : public BasePanel {
   bool boxIsOpening = false;
   engine::Ref<engine::Button> openMopUpPlaneButton;
   engine::Ref<NeedToConyiuePlanne> needToConyiuePlanne;
+  engine::Ref<MopUpPlane> mopUpPlane;
   engine::Ref<TongZhiPlane> tongZhiPlane;
   engine::Ref<engine::GameObject> mask;
   int levelChanceValue = 1;
@@ -106,6 +110,13 @@ class MainToBattlePlane : public BasePanel {
   void CreatGame(const std::string& v, int gold);
   void RefershRedPoint(int num);
 
+  // The key-wave boxes of the level shown, and the badges they light.
+  void ShowSweepReward();
+  void ShowSweepRedPoint();
+  void lockBtnClick(const KeyWaveRewardExcelItem& getItem, int index, engine::RectTransform* rect);
+  void SweepOpenClick();
+  void SweepGetClick(const KeyWaveRewardExcelItem& getItem, int index, UISpineAnimator* OpenAnimator);
+
   // The number of levels, N.
   static int LevelCount();
   // What a level is for the player: above the frontier, the frontier, or cleared.
@@ -127,6 +138,8 @@ class MainToBattlePlane : public BasePanel {
   void BindSideButtons();
   // The start, once the mask has faded.
   void EnterBattle();
+  // The box's payout once its opening animation has played.
+  void PayKeyWaveBox(const KeyWaveRewardExcelItem& row, int index);
 };
 
 // "Prefabs/UIPanel/MainToBattlePlane" and the pictures it shows.

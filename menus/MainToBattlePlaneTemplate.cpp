@@ -4,6 +4,7 @@
 // portrait screen, between the hub's two bars.
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 
 #include "data/tables/LevelExcelData.hpp"
@@ -12,8 +13,11 @@
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_layout.hpp"
 #include "engine/ui_rect.hpp"
+#include "engine/skeleton.hpp"
+#include "framework/UISpineAnimator.hpp"
 #include "menus/MainToBattlePlane.hpp"
 #include "menus/NeedToConyiuePlanne.hpp"
+#include "menus/MopUpPlane.hpp"
 #include "menus/TemplateParts.hpp"
 #include "menus/TongZhiPlane.hpp"
 
@@ -23,6 +27,7 @@ constexpr const char* kNoticeTitle = "Pictures/NewPlanePicture/TongZhi/title_{0}
 
 using engine::GameObject;
 using engine::Vec2;
+using menu_templates::LabelledButton;
 using menu_templates::Child;
 using menu_templates::Label;
 using menu_templates::Picture;
@@ -31,22 +36,57 @@ constexpr const char* kStepSprites[] = {"Pictures/NewPlanePicture/BattlePlane/sp
                                         "Pictures/NewPlanePicture/BattlePlane/speed_5",
                                         "Pictures/NewPlanePicture/BattlePlane/speed_10"};
 
-engine::Button& ButtonAt(GameObject& parent, std::string name, Vec2 size, Vec2 pos, std::string label = "") {
-  GameObject& go = Child(parent, std::move(name), size, pos);
-  go.AddComponent<engine::Image>().color = {0.9f, 0.6f, 0.2f, 1};
-  if (!label.empty()) Label(Child(go, "Label", size, {0, 0}), std::move(label), 40);
-  return go.AddComponent<engine::Button>();
-}
-
 engine::Button& Arrow(GameObject& root, const char* name, const char* badge, float x) {
-  engine::Button& arrow = ButtonAt(root, name, {160, 200}, {x, 500}, x < 0 ? "<" : ">");
+  engine::Button& arrow = LabelledButton(root, name, {160, 200}, {x, 500}, x < 0 ? "<" : ">");
   GameObject& dot = Child(arrow.gameObject(), badge, {40, 40}, {60, 80});
   Picture(dot, {1, 0, 0, 1});
   dot.SetActive(false);
   return arrow;
 }
 
-void BuildMainToBattlePlane(GameObject& root) {
+// The three key-wave boxes: taken, claimable or shut, with the opening animation over them.
+void BuildKeyWaveBoxes(GameObject& root, const std::shared_ptr<const engine::SkeletonData>& opening) {
+  GameObject& boxes = Child(root, "BoxBtns", {800, 220}, {0, -750});
+  const float xs[] = {-250, 0, 250};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& box = Child(boxes, fmt::format("Box{0}", i + 1), {180, 180}, {xs[i], 0});
+    LabelledButton(box, "Open", {160, 160}, {0, 10}, "已领");
+    LabelledButton(box, "Get", {160, 160}, {0, 10}, "领取");
+    LabelledButton(box, "Lock", {160, 160}, {0, 10}, "未解锁").gameObject().SetActive(false);
+    GameObject& animation = Child(box, "OpenAnimator", {180, 180}, {0, 10});
+    animation.AddComponent<engine::SkeletonGraphic>().SetSkeletonData(opening);
+    animation.AddComponent<UISpineAnimator>().playing = {"animation"};
+    animation.SetActive(false);
+    Label(Child(box, "Des", {180, 40}, {0, -100}), "", 30);
+  }
+}
+
+// The sweep and idle pop-up.
+void BuildMopUpPlane(GameObject& root) {
+  GameObject& plane = Child(root, "MopUpPlane", {0, 0}, {0, 0});
+  engine::RectOf(plane).Stretch();
+  plane.AddComponent<engine::Image>().color = {0, 0, 0, 0.7f};
+  Label(Child(plane, "titleText", {800, 80}, {0, 800}), "", 50);
+  Picture(Child(plane, "mapIcon", {600, 400}, {0, 500}), {1, 1, 1, 1});
+  Label(Child(plane, "mopUpCountText", {600, 60}, {0, 250}), "", 40);
+  LabelledButton(plane, "but_MopUp", {360, 140}, {-250, 100}, "扫荡");
+  LabelledButton(plane, "but_MopUpVideo", {360, 140}, {-250, 100}, "视频扫荡");
+  Label(Child(plane, "timeText", {400, 60}, {250, 200}), "", 40);
+  Label(Child(plane, "tetx_GetCoinNum", {300, 60}, {150, 0}), "", 36);
+  Label(Child(plane, "Text_GetSuiPianNum", {300, 60}, {450, 0}), "", 36);
+  GameObject& cells = Child(plane, "items", {1100, 200}, {0, -250});
+  for (int i = 0; i < 5; ++i) {
+    GameObject& cell = Child(cells, fmt::format("item{0}", i), {180, 180}, {-440.0f + 220.0f * float(i), 0});
+    Picture(Child(cell, "Image (1)", {120, 120}, {0, 20}), {1, 1, 1, 1});
+    Label(Child(cell, "Text (Legacy) (1)", {180, 40}, {0, -70}), "", 30);
+  }
+  LabelledButton(plane, "but_GetGift", {360, 140}, {0, -500}, "领取");
+  engine::Button& close = LabelledButton(plane, "but_Close", {140, 140}, {500, 900}, "X");
+  close.gameObject().SetTag("remBut");
+  plane.AddComponent<MopUpPlane>();
+}
+
+void BuildMainToBattlePlane(GameObject& root, const std::shared_ptr<const engine::SkeletonData>& opening) {
   engine::RectOf(root).Stretch();
   auto& tab = root.AddComponent<MainToBattlePlane>();
   engine::Resources& res = root.world().resources();
@@ -74,30 +114,30 @@ void BuildMainToBattlePlane(GameObject& root) {
   locked.SetActive(false);
   Label(Child(root, "jiLu", {700, 80}, {0, 60}), "", 40);
 
-  ButtonAt(root, "GameStarButton", {500, 180}, {0, -300}, "开始游戏");
-  ButtonAt(root, "MopUpButton", {220, 140}, {-420, -300}, "扫荡").gameObject().SetActive(false);
+  LabelledButton(root, "GameStarButton", {500, 180}, {0, -300}, "开始游戏");
+  LabelledButton(root, "MopUpButton", {220, 140}, {-420, -300}, "扫荡").gameObject().SetActive(false);
 
-  engine::Button& step = ButtonAt(root, "chanceLevelSpeed", {160, 100}, {540, 800});
+  engine::Button& step = LabelledButton(root, "chanceLevelSpeed", {160, 100}, {540, 800});
   GameObject& stepPicture = Child(step.gameObject(), "chanceLevelText", {120, 80}, {0, 0});
   Picture(stepPicture, {1, 1, 1, 1});
   for (const char* path : kStepSprites) tab.sprites.push_back(res.LoadSprite(path));
 
-  engine::Button& online = ButtonAt(root, "OnlineButton", {150, 150}, {-540, -600}, "在线");
+  engine::Button& online = LabelledButton(root, "OnlineButton", {150, 150}, {-540, -600}, "在线");
   Picture(Child(online.gameObject(), "Red", {40, 40}, {55, 55}), {1, 0, 0, 1}).gameObject().SetActive(false);
   Picture(Child(online.gameObject(), "grayImage", {150, 150}, {0, 0}), {0.5f, 0.5f, 0.5f, 0.5f});
-  engine::Button& checkIn = ButtonAt(root, "CheckInButton", {150, 150}, {-540, -780}, "签到");
+  engine::Button& checkIn = LabelledButton(root, "CheckInButton", {150, 150}, {-540, -780}, "签到");
   Picture(Child(checkIn.gameObject(), "Spine", {150, 150}, {0, 0}), {1, 1, 0.5f, 0.3f}).gameObject().SetActive(false);
   Picture(Child(checkIn.gameObject(), "grayImage", {150, 150}, {0, 0}), {0.5f, 0.5f, 0.5f, 0.5f});
 
-  tab.ceBianLanGuangGao = &ButtonAt(root, "CeBianLanButton", {150, 150}, {540, -600}, "侧边栏");
-  tab.CreatBtn_DouYin = &ButtonAt(root, "CreatBtn_DouYin", {150, 150}, {540, -780}, "桌面");
-  tab.CreatBtn_Wx = &ButtonAt(root, "CreatBtn_Wx", {150, 150}, {540, -780}, "桌面");
+  tab.ceBianLanGuangGao = &LabelledButton(root, "CeBianLanButton", {150, 150}, {540, -600}, "侧边栏");
+  tab.CreatBtn_DouYin = &LabelledButton(root, "CreatBtn_DouYin", {150, 150}, {540, -780}, "桌面");
+  tab.CreatBtn_Wx = &LabelledButton(root, "CreatBtn_Wx", {150, 150}, {540, -780}, "桌面");
   tab.CreatBtn_Wx->gameObject().SetActive(false);
-  tab.ShareBtn_Wx = &ButtonAt(root, "ShareBtn_Wx", {150, 150}, {540, -960}, "分享");
-  tab.SettingBtn = &ButtonAt(root, "SettingBtn", {150, 150}, {540, 1000}, "设置");
-  tab.MoreGameBtn = &ButtonAt(root, "MoreGameBtn", {150, 150}, {-540, -960}, "更多");
-  tab.GameClubBtn = &ButtonAt(root, "GameClubBtn", {150, 150}, {-540, 1000}, "圈子");
-  ButtonAt(root, "ToRankingPlane", {150, 150}, {-540, 800}, "排行");
+  tab.ShareBtn_Wx = &LabelledButton(root, "ShareBtn_Wx", {150, 150}, {540, -960}, "分享");
+  tab.SettingBtn = &LabelledButton(root, "SettingBtn", {150, 150}, {540, 1000}, "设置");
+  tab.MoreGameBtn = &LabelledButton(root, "MoreGameBtn", {150, 150}, {-540, -960}, "更多");
+  tab.GameClubBtn = &LabelledButton(root, "GameClubBtn", {150, 150}, {-540, 1000}, "圈子");
+  LabelledButton(root, "ToRankingPlane", {150, 150}, {-540, 800}, "排行");
 
   GameObject& frame = Child(root, "Image (1)", {900, 200}, {0, -520});
   Picture(frame, {0.2f, 0.15f, 0.1f, 0.8f});
@@ -144,12 +184,14 @@ void BuildMainToBattlePlane(GameObject& root) {
   Picture(popBg, {0.95f, 0.9f, 0.8f, 1});
   Label(Child(popBg, "Des", {800, 300}, {0, 80}), "", 48);
   auto& continuePrompt = prompt.AddComponent<NeedToConyiuePlanne>();
-  continuePrompt.need = &ButtonAt(popBg, "need", {300, 140}, {180, -220}, "继续");
-  continuePrompt.no = &ButtonAt(popBg, "no", {300, 140}, {-180, -220}, "放弃");
-  continuePrompt.close = &ButtonAt(popBg, "close", {100, 100}, {400, 300}, "X");
+  continuePrompt.need = &LabelledButton(popBg, "need", {300, 140}, {180, -220}, "继续");
+  continuePrompt.no = &LabelledButton(popBg, "no", {300, 140}, {-180, -220}, "放弃");
+  continuePrompt.close = &LabelledButton(popBg, "close", {100, 100}, {400, 300}, "X");
   continuePrompt.close->gameObject().SetTag("remBut");
   tab.needToConyiuePlanne = &continuePrompt;
   prompt.SetActive(false);
+  BuildKeyWaveBoxes(root, opening);
+  BuildMopUpPlane(root);
 
   // Blocks input while a slide runs.
   GameObject& mask = Child(root, "Mask", {0, 0}, {0, 0});
@@ -174,7 +216,10 @@ void BuildLookGiftItem(GameObject& root) {
 }  // namespace
 
 void RegisterMainToBattlePlaneTemplate(engine::Resources& resources) {
-  resources.RegisterTemplate("Prefabs/UIPanel/MainToBattlePlane", BuildMainToBattlePlane);
+  auto opening = std::make_shared<engine::SkeletonData>("宝箱打开");
+  opening->AddAnimation("animation", 0.5f);
+  resources.RegisterTemplate("Prefabs/UIPanel/MainToBattlePlane",
+                             [opening](GameObject& root) { BuildMainToBattlePlane(root, opening); });
   resources.RegisterTemplate("Prefabs/GamePrefabs/UIPrefabs/LevelItem", BuildLevelItem);
   resources.RegisterTemplate("Prefabs/GamePrefabs/LookGiftItem", BuildLookGiftItem);
   for (const char* path : kStepSprites) resources.RegisterSprite(path);
@@ -191,6 +236,6 @@ void RegisterMainToBattlePlaneTemplate(engine::Resources& resources) {
     resources.RegisterSprite("Pictures/" + row.IconPath);
     resources.RegisterSprite("Pictures/" + row.IconPath + "_lock");
   }
-  for (const char* gift : {"icon_gold", "icon_demond", "img_gift_b@1x", "img_gift_g@1x", "img_gift_p@1x"})
+  for (const char* gift : {"icon_gold", "icon_demond", "icon_light", "img_gift_b@1x", "img_gift_g@1x", "img_gift_p@1x"})
     resources.RegisterSprite(std::string("Pictures/NewPlanePicture/GiftSprite/") + gift);
 }

@@ -292,6 +292,10 @@ TEST(MainHub, TabBadgesFollowTheirCounters) {
   HubWorld w;
   ASSERT_NE(w.hub, nullptr);
   RedPointSystem& badges = RedPointSystem::Instance();
+  // The shop lights its free offers of a new day a moment after it is set up; they are taken away here.
+  w.g.player.Seconds(0.5);
+  badges.DeleteNode("Shop|freeCoin");
+  badges.DeleteNode("Shop|freedDiamond");
   EXPECT_FALSE(w.Active("downImage/ShopToggle/RedPoint"));
   badges.AddNode("Shop|freeCoin");
   EXPECT_TRUE(w.Active("downImage/ShopToggle/RedPoint"));
@@ -305,7 +309,8 @@ TEST(MainHub, TabBadgesFollowTheirCounters) {
 TEST(MainHub, AReloadedHubShowsABadgeCountedBeforeItAndTheOldHubHearsNothing) {
   HubWorld w;
   ASSERT_NE(w.hub, nullptr);
-  RedPointSystem::Instance().AddNode("Battle|SweepCenter");
+  // Level 1 cleared with its boxes unclaimed: the battle tab on level 2 lights its left arrow.
+  DataManager::Instance()->playerData.levelState = 1;
   Hub()->currentSceneState->ExitScene();  // leaving a battle reloads the main scene
   auto opened = [] {
     const auto& t = GameTrace::Lines();
@@ -314,7 +319,7 @@ TEST(MainHub, AReloadedHubShowsABadgeCountedBeforeItAndTheOldHubHearsNothing) {
   ASSERT_TRUE(w.g.player.RunUntil(opened, 600));
   EXPECT_TRUE(w.Active("downImage/BattleToggle/RedPoint"));
   // Only the new hub listens: a change reaches one badge, and nothing dangles.
-  RedPointSystem::Instance().DeleteNode("Battle|SweepCenter");
+  RedPointSystem::Instance().DeleteNode("Battle|SweepLeft");
   EXPECT_FALSE(w.Active("downImage/BattleToggle/RedPoint"));
   GameAction::ChancefreeAdCouponsIcon.Raise(1);
 }

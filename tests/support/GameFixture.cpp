@@ -16,7 +16,7 @@ GameWorld::GameWorld(std::unique_ptr<engine::SettingsStore> store) {
   world.SetClock(std::move(c));
   world.SetStore(store ? std::move(store) : std::make_unique<engine::MemoryStore>());
   world.device().uniqueIdentifier = kDeviceId;
-  world.random().Seed(12345);
+  world.random().Seed(kTestSeed);
   game::ResetStatics();
   DeveloperSwitch::ResetStatics();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh world for every test: fake clock, in-memory store, a fixed device id, clean statics.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 namespace testing_support {
 
 inline constexpr const char* kDeviceId = "test-device";
+// The seed of the world's random source in every test.
+inline constexpr uint64_t kTestSeed = 12345;
 
 class GameWorld {
  public:

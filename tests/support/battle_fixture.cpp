@@ -27,6 +27,8 @@ BattleWorld::BattleWorld(bool developer) : world(game.world), player(game.player
 }
 
 void BattleWorld::OpenBattle(int level, const std::vector<int>& deployedCards) {
+  // The battle's draws start from the test seed, whatever the hub's panels drew at start-up.
+  world.random().Seed(testing_support::kTestSeed);
   DataManager* dm = DataManager::Instance();
   std::vector<int> slots(8, 0);
   for (size_t i = 0; i < deployedCards.size() && i < slots.size(); ++i) slots[i] = deployedCards[i];
