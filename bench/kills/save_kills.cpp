@@ -1,6 +1,7 @@
 // Kills a child process at random moments while it saves, while it starts for the first time
-// and while it buys power with diamonds, and checks the store after every kill: the six
-// records read, those of one save agree, and a purchase is there whole or not at all.
+// while it buys power with diamonds and while it buys coins with diamonds in the shop, and
+// checks the store after every kill: the six records read, those of one save agree, and a
+// purchase is there whole or not at all.
 // Not part of the test suite: a thousand kills of each kind take a few minutes.
 //
 //   bunfort_kills [--kills N] [--seed S] [--dir PATH]
@@ -22,6 +23,7 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/store.hpp"
+#include "menus/MainToShopPlane.hpp"
 #include "menus/PowerPanel.hpp"
 
 namespace {
@@ -154,7 +156,15 @@ void Signal(int fd) {
   }
 }
 
-enum class Kind { Save, FirstStart, Purchase };
+// Buys the shop's 200-diamond coin pack again and again.
+[[noreturn]] void BuyCoinsForever(const std::string& db, int fd) {
+  RecordsWorld w(db);
+  MainToShopPlane& shop = w.world.CreateObject("MainToShopPlane").AddComponent<MainToShopPlane>();
+  Signal(fd);
+  for (;;) shop.GetCoinOneHousand();
+}
+
+enum class Kind { Save, FirstStart, Purchase, ShopPurchase };
 
 struct Child {
   pid_t pid = -1;
@@ -176,6 +186,7 @@ Child RunAndKill(Kind kind, const std::string& db, int delayUs) {
       case Kind::Save: SaveForever(db, fds[1]);
       case Kind::FirstStart: FirstStart(db, fds[1]);
       case Kind::Purchase: BuyForever(db, fds[1]);
+      case Kind::ShopPurchase: BuyCoinsForever(db, fds[1]);
     }
   }
   close(fds[1]);
@@ -307,6 +318,45 @@ Tally KillPurchases(const std::string& db, engine::Random& rng, int kills) {
   return t;
 }
 
+Tally KillShopPurchases(const std::string& db, engine::Random& rng, int kills) {
+  RemoveStore(db);
+  {
+    RecordsWorld w(db);
+    w.dm->playerData.diamond = kStartDiamonds;
+    w.dm->playerData.coin = 0;
+    w.dm->SaveData(true);
+  }
+  constexpr int price = MainToShopPlane::kSmallPackDiamonds, coins = MainToShopPlane::kSmallPackCoins;
+  Tally t;
+  int lastBought = 0;
+  while (t.kills < kills) {
+    Child c = RunAndKill(Kind::ShopPurchase, db, rng.Range(0, 15000));
+    if (!c.signalled) {
+      Fail(t, "shop", t.kills, "the child died on its own, status " + std::to_string(c.status));
+      break;
+    }
+    ++t.kills;
+    Stored s = ReadStore(db);
+    if (!s.problem.empty() || s.present != 6 || !s.player) {
+      Fail(t, "shop", t.kills, std::to_string(s.present) + " records; " + s.problem);
+      continue;
+    }
+    const int spent = kStartDiamonds - s.player->diamond;
+    const int bought = spent / price;
+    if (spent % price != 0 || s.player->coin != bought * coins) {
+      Fail(t, "shop", t.kills,
+           "spent " + std::to_string(spent) + " diamonds but holds " + std::to_string(s.player->coin) + " coins");
+    } else if (bought < lastBought) {
+      Fail(t, "shop", t.kills, "an older purchase came back");
+    } else {
+      lastBought = bought;
+    }
+  }
+  std::printf("shop purchases that landed: %d\n", lastBought);
+  if (lastBought == 0) Fail(t, "shop", t.kills, "no shop purchase ever landed");
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,9 +384,11 @@ int main(int argc, char** argv) {
   const Tally save = KillSaves(db, rng, kills);
   const Tally first = KillFirstStarts(db, rng, kills);
   const Tally buy = KillPurchases(db, rng, kills);
+  const Tally shop = KillShopPurchases(db, rng, kills);
   Report("save", save);
   Report("first start", first);
   Report("purchase", buy);
+  Report("shop", shop);
   fs::remove_all(dir);
-  return save.failures + first.failures + buy.failures == 0 ? 0 : 1;
+  return save.failures + first.failures + buy.failures + shop.failures == 0 ? 0 : 1;
 }
