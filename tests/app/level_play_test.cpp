@@ -24,6 +24,8 @@ TEST(LevelPlay, LevelOneIsPlayedFromTheHubToTheResultAndItsClearIsSavedWithItsRe
   g.player.Frame();
   DataManager& data = *DataManager::Instance();
   const int power = data.playerData.power, coin = data.playerData.coin;
+  // The battle draws from the test seed, whatever the hub's panels drew at start-up.
+  g.world.random().Seed(testing_support::kTestSeed);
   const app::LevelPlay play = app::PlayShownLevel(g.player);
   ASSERT_EQ(play.problem, "");
   EXPECT_TRUE(play.cleared);
