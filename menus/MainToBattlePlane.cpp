@@ -195,7 +195,13 @@ bool MainToBattlePlane::IsFirstStart() {
          !dm->playerData.GuiteOver;
 }
 
-void MainToBattlePlane::OnDestroy() { GameAction::ShowOnLinePlaneRed.Remove(this, &MainToBattlePlane::RefershRedPoint); }
+void MainToBattlePlane::OnDestroy() {
+  GameAction::ShowOnLinePlaneRed.Remove(this, &MainToBattlePlane::RefershRedPoint);
+  // The pop-ups moved under the canvas go with the tab; else each load of the main scene adds them again.
+  engine::World& world = gameObject().world();
+  if (engine::Transform* box = boxGiftpar.get(); box && box->parent()) world.Destroy(&box->parent()->gameObject());
+  if (TongZhiPlane* notices = tongZhiPlane.get()) world.Destroy(&notices->gameObject());
+}
 
 void MainToBattlePlane::EnterPanel() {
   SetNowLevelImage();

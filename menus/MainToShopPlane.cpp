@@ -155,6 +155,9 @@ void MainToShopPlane::ExitPanel() { gameObject().SetActive(false); }
 void MainToShopPlane::OnDestroy() {
   GameAction::RefTime.Remove(this, &MainToShopPlane::RefTime);
   GameAction::RefShopAndActivityPlane.Remove(this, &MainToShopPlane::RefShopAndActivityPlane);
+  // The pop-ups moved under the canvas go with the tab; else each load of the main scene adds two.
+  if (GiftPlane* popup = giftPlane.get()) gameObject().world().Destroy(&popup->gameObject());
+  if (BoxTip* tip = boxTip.get()) gameObject().world().Destroy(&tip->gameObject());
 }
 
 void MainToShopPlane::RefTime(const std::string& obj) {

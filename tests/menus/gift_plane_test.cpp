@@ -8,9 +8,16 @@
 #include "engine/player.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_layout.hpp"
+#include "framework/GameAction.hpp"
+#include "framework/UIFacade.hpp"
+#include "menus/DailyCheckInPlane.hpp"
+#include "menus/EconomyGrants.hpp"
 #include "menus/GiftPlane.hpp"
+#include "menus/MoreGamePanel.hpp"
 #include "support/recorded.hpp"
 #include "support/shop_fixture.hpp"
+#include "support/ui_hub.hpp"
+#include "support/ui_pointer.hpp"
 
 using testing_support::kGiftPlane;
 using testing_support::ShopWorld;
@@ -116,6 +123,74 @@ TEST(GiftPlane, ARibbonIsThereOnlyWhileThePopUpIsShown) {
   EXPECT_TRUE(w.gift().caidai);
   w.gift().Close();
   EXPECT_FALSE(w.gift().caidai);
+}
+
+int AllFragments(const BagData& bag) {
+  int n = 0;
+  if (bag.debrisNum)
+    for (const auto& [type, count] : *bag.debrisNum) n += count;
+  return n;
+}
+
+TEST(GiftPlane, ADailyClaimShowsWhatItGrantedWithoutAShareAndIsSavedAtOnce) {
+  ShopWorld w;
+  ASSERT_TRUE(w.atHub);
+  auto* checkIn = testing_support::Hub()->GetPanel<DailyCheckInPlane>("DailyCheckInPlane");
+  ASSERT_NE(checkIn, nullptr);
+  checkIn->EnterPanel();
+  const int coins = w.player().coin, fragments = AllFragments(w.bag());
+  // Row 1: 500 coins and 2 blue fragments.
+  checkIn->checkItems[0]->Claim();
+  w.Settle();
+  ASSERT_TRUE(w.Active(kGiftPlane));
+  EXPECT_FALSE(w.Active(kGiftPlane + "/ShareBtn"));
+  std::vector<std::string> texts = w.TileTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "X500");
+  int shown = 0;
+  for (size_t i = 1; i < texts.size(); ++i) shown += std::stoi(texts[i].substr(1));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(AllFragments(w.bag()), fragments + 2);
+  EXPECT_EQ(AllFragments(w.StoredBag()), fragments + 2);
+  EXPECT_EQ(w.StoredPlayer().coin, coins + 500);
+  // Row 2 on the next day: 800 coins, 20 diamonds, a coupon, no fragments.
+  GameAction::refDailyCheck.Raise();
+  checkIn->checkItems[1]->Claim();
+  w.Settle();
+  EXPECT_EQ(w.TileTexts(), (std::vector<std::string>{"X1", "X800", "X20"}));
+  EXPECT_EQ(w.StoredPlayer().freeAdCouponsCount, 1);
+}
+
+int CanvasChildrenNamed(engine::World& world, const std::string& name) {
+  int n = 0;
+  if (engine::GameObject* canvas = world.Find("Canvas"))
+    for (engine::Transform* child : canvas->transform().children())
+      if (child->gameObject().name() == name) ++n;
+  return n;
+}
+
+TEST(GiftPlane, LoadingTheMainSceneAgainLeavesOnePopUpOfEachUnderTheCanvas) {
+  ShopWorld w;
+  ASSERT_TRUE(w.atHub);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    auto* games = testing_support::Hub()->GetPanel<MoreGamePanel>("MoreGamePanel");
+    ASSERT_NE(games, nullptr);
+    games->EnterPanel();
+    w.Settle(1);
+    ASSERT_TRUE(testing_support::ClickPath(w.game.player, "Canvas/MoreGamePanel(Clone)/body/Game1001/goBtn"));
+    w.game.player.Seconds(1.5);
+    ASSERT_TRUE(testing_support::ClickPath(w.game.player, "DrawLineCanvas/back"));
+    ASSERT_TRUE(testing_support::RunToHub(w.game.player));
+    w.Settle();
+  }
+  for (const char* name : {"Panel", "BoxTip", "YuLanGift", "TongZhiPlane"})
+    EXPECT_EQ(CanvasChildrenNamed(w.game.world, name), 1) << name;
+  // The one left is the new shop tab's, the one a grant opens.
+  GiftPlane* popup = economy::SceneGiftPlane();
+  ASSERT_NE(popup, nullptr);
+  popup->OnlyShowCoin(1);
+  EXPECT_EQ(&popup->gameObject(), w.game.world.Find(kGiftPlane));
 }
 
 }  // namespace
