@@ -178,6 +178,9 @@ TEST(BattleTab, TheStepButtonCyclesOneFiveTenWithoutSaving) {
   ASSERT_NE(w.tab, nullptr);
   ASSERT_EQ(w.tab->sprites.size(), 3u);
   ASSERT_EQ(w.data().playerData.levelChanceValue, 0);
+  // The first frame's server day resets the sweeps and the shop, which save.
+  w.g.player.Frames(2);
+  ASSERT_TRUE(w.data().playerData.timeDay.has_value());
   const std::string before = w.g.store().GetString("PlayerData.txt");
   const std::vector<std::pair<int, int>> cycle = {{5, 5}, {10, 10}, {0, 1}};
   for (size_t i = 0; i < cycle.size(); ++i) {
