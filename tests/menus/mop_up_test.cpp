@@ -2,12 +2,15 @@
 // their carry-over, the daily reset, and the share that pays a reward once more.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/json.hpp"
 #include "engine/player.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/SceneStates.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/GiftPlane.hpp"
 #include "menus/MainToBattlePlane.hpp"
@@ -223,6 +226,71 @@ TEST(MopUpPlane, ASuccessfulShareOfASweepPaysItOnceMoreShowingTheDoubledAmounts)
   w.Settle();
   EXPECT_EQ(w.TileTexts(), (std::vector<std::string>{"X260", "x6"}));
   EXPECT_EQ(w.StoredPlayer().coin, coins + 260);
+}
+
+// A save played out yesterday: sweeps, free coins and diamonds, re-rolls and the endless tries used.
+PlayerData UsedUpYesterday() {
+  const std::string yesterday = TestNow().AddDays(-1).ToGeneralString();
+  PlayerData p;
+  p.playerID = "old-player";
+  p.Version = "0.1";
+  p.boxRewardLevelRecord.emplace();
+  p.boxRewardLevelToId.emplace();
+  p.levelState = 3;
+  p.GuiteOver = true;
+  p.timeDay = yesterday;
+  p.mopUpCount = 0;
+  p.refVideoSaoDangCount = 0;
+  p.refSaoDangTime = yesterday;
+  p.canGetCoin = false;
+  p.freeCoinCount = 2;
+  p.time = yesterday;
+  p.canGetDiamond = false;
+  p.freeDiamondCount = 1;
+  p.timeDiamond = yesterday;
+  p.refCount = 3;
+  p.specialRefTime = yesterday;
+  return p;
+}
+
+TEST(DailyResets, AColdStartOnANewDayRestoresTheSweepsAndTheShopOnceAndAReloadThatDayNothing) {
+  testing_support::GameWorld g;
+  g.store().SetString("PlayerData.txt", engine::json::ToJson(UsedUpYesterday()));
+  g.Boot();
+  ASSERT_TRUE(testing_support::RunToHub(g.player));
+  g.player.Frames(2);
+  PlayerData& p = DataManager::Instance()->playerData;
+  EXPECT_EQ(p.mopUpCount, 3);
+  EXPECT_EQ(p.refVideoSaoDangCount, 5);
+  EXPECT_TRUE(p.canGetCoin);
+  EXPECT_EQ(p.freeCoinCount, 10);
+  EXPECT_TRUE(p.canGetDiamond);
+  EXPECT_EQ(p.freeDiamondCount, 10);
+  EXPECT_EQ(p.refCount, 20);
+  EXPECT_EQ(DataManager::Instance()->endLessDate.count, 3);
+  auto stored = engine::json::FromJson<PlayerData>(g.store().GetString("PlayerData.txt", ""));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->refVideoSaoDangCount, 5);
+  EXPECT_EQ(stored->freeCoinCount, 10);
+
+  // The day's offers used again; the main scene loads again the same day.
+  p.mopUpCount = 1;
+  p.refVideoSaoDangCount = 2;
+  p.canGetCoin = false;
+  p.freeCoinCount = 4;
+  p.refCount = 7;
+  DataManager::Instance()->endLessDate.count = 1;
+  DataManager::Instance()->SaveData(true);
+  testing_support::Hub()->ChangeSceneState(std::make_unique<MainSceneState>(testing_support::Hub()));
+  ASSERT_TRUE(testing_support::RunToHub(g.player));
+  g.player.Frames(2);
+  PlayerData& again = DataManager::Instance()->playerData;
+  EXPECT_EQ(again.mopUpCount, 1);
+  EXPECT_EQ(again.refVideoSaoDangCount, 2);
+  EXPECT_FALSE(again.canGetCoin);
+  EXPECT_EQ(again.freeCoinCount, 4);
+  EXPECT_EQ(again.refCount, 7);
+  EXPECT_EQ(DataManager::Instance()->endLessDate.count, 1);
 }
 
 }  // namespace
