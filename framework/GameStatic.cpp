@@ -169,6 +169,16 @@ void GameStatic::SetLevelDate() {
   player.LevelRoundNum = 0;
 }
 
+bool GameStatic::RecordFrontierWaves(int level, int wavesPassed) {
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return false;
+  PlayerData& p = dm->playerData;
+  if (level != p.levelState + 1 || p.LevelRoundNum >= wavesPassed) return false;
+  p.LevelAllRound += wavesPassed - p.LevelRoundNum;
+  p.LevelRoundNum = wavesPassed;
+  return true;
+}
+
 void GameStatic::SetShopData() {
   PlayerData& player = DataManager::Instance()->playerData;
   player.canGetCoin = true;

@@ -85,6 +85,10 @@ class GameStatic {
   static const battleTowersExcelItem* GetBattleTower();
   static const battleTowersExcelItem* GetBattleTowerWithID(int id);
   static void ResetStatics();
+  // The frontier level's best run (`PlayerData::LevelRoundNum`) holds the most waves passed on it
+  // in one run; a run that passed more raises it and the running total by the difference. The
+  // exit and the defeat both record by this. Whether the record grew.
+  static bool RecordFrontierWaves(int level, int wavesPassed);
 
  private:
   static std::vector<int> GetItem();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -28,6 +29,7 @@
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
 #include "framework/SceneStates.hpp"
 #include "framework/TextColor.hpp"
 #include "framework/Singleton.hpp"
@@ -609,6 +611,14 @@ void DesertBattlePlane::ClearMonser() {
   nowMonserQueue -= 1;
 }
 
+int DesertBattlePlane::WavesPassed() const {
+  GameController* gc = GameController::Instance;
+  // The index is raised at the battle press: the wave it names is passed once the build phase
+  // is back (or its end has been acted on), not while it runs.
+  const bool over = (gc && gc->isBuilding) || roundOverWave_ == nowMonserQueue;
+  return std::max(0, over ? nowMonserQueue + 1 : nowMonserQueue);
+}
+
 void DesertBattlePlane::ExitBattle() {
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   if (isEndLess)
@@ -618,15 +628,7 @@ void DesertBattlePlane::ExitBattle() {
   DataManager* dm = DataManager::Instance();
   if (dm) dm->continueToChallengeDate.isNeedContine = false;
   isSettingPause = false;
-  if (dm && !isEndLess && NowLevel() == dm->playerData.levelState + 1) {
-    PlayerData& p = dm->playerData;
-    const int reached = nowMonserQueue + 1;
-    if (p.LevelRoundNum < reached) {
-      p.LevelAllRound += reached - p.LevelRoundNum;
-      p.LevelRoundNum = reached;
-      dm->SaveData(true);
-    }
-  }
+  if (dm && !isEndLess && GameStatic::RecordFrontierWaves(NowLevel(), WavesPassed())) dm->SaveData(true);
   if (UIFacade* ui = Facade()) ui->ChangeSceneState(std::make_unique<MainSceneState>(ui));
   if (GameController* gc = GameController::Instance) gc->SetGameover(true);
   if (dm && dm->playerData.guiteIndex <= 10)

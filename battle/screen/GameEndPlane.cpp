@@ -145,9 +145,8 @@ void GameEndPlane::SavePlayerLevelDate() {
     }
     if ((!p.IDleTime || p.IDleTime->empty()) && p.levelState == 1)
       p.IDleTime = engine::World::Current().clock().LocalNow().ToGeneralString();
-  } else if (level == p.levelState + 1 && p.LevelRoundNum < passRound) {
-    p.LevelAllRound += passRound - p.LevelRoundNum;
-    p.LevelRoundNum = passRound;
+  } else {
+    GameStatic::RecordFrontierWaves(level, passRound);
   }
 }
 

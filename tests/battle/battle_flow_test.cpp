@@ -175,18 +175,22 @@ TEST_F(Flow, AWaveLostAfterTheListFallbackIsRebuiltFromTheRowItWasBuiltFrom) {
 struct ExitCase {
   const char* what;
   int level, levelState, roundNum, allRound, wave;
+  bool building;  // in the build phase after the wave, or while it runs
   bool endless;
   int roundNumAfter, allRoundAfter;
   bool saved;
 };
 
-TEST(BattleExit, AConfirmedExitRecordsTheFrontiersBestWaveAndLeavesForTheHub) {
+// The record counts the waves passed, as a defeat's does: a wave left while it runs is not one.
+TEST(BattleExit, AConfirmedExitRecordsTheFrontiersWavesPassedAndLeavesForTheHub) {
   const ExitCase cases[] = {
-      {"frontier, wave 3 beats 1", 3, 2, 1, 10, 2, false, 3, 12, true},
-      {"frontier, wave 1 does not beat 2", 3, 2, 2, 10, 0, false, 2, 10, false},
-      {"before the first wave", 3, 2, 0, 10, -1, false, 0, 10, false},
-      {"a cleared level", 2, 2, 1, 10, 3, false, 1, 10, false},
-      {"endless", 3, 2, 1, 10, 3, true, 1, 10, false},
+      {"frontier, after wave 3: 3 beats 1", 3, 2, 1, 10, 2, true, false, 3, 12, true},
+      {"frontier, during wave 3: 2 beats 1", 3, 2, 1, 10, 2, false, false, 2, 11, true},
+      {"frontier, during wave 2: 1 does not beat 1", 3, 2, 1, 10, 1, false, false, 1, 10, false},
+      {"frontier, after wave 1: 1 does not beat 2", 3, 2, 2, 10, 0, true, false, 2, 10, false},
+      {"before the first wave", 3, 2, 0, 10, -1, true, false, 0, 10, false},
+      {"a cleared level", 2, 2, 1, 10, 3, true, false, 1, 10, false},
+      {"endless", 3, 2, 1, 10, 3, true, true, 1, 10, false},
   };
   for (const ExitCase& c : cases) {
     BattleWorld b;
@@ -198,6 +202,7 @@ TEST(BattleExit, AConfirmedExitRecordsTheFrontiersBestWaveAndLeavesForTheHub) {
     p.guiteIndex = 20;
     DataManager::Instance()->continueToChallengeDate.isNeedContine = true;
     b.plane->nowMonserQueue = c.wave;
+    GameController::Instance->isBuilding = c.building;
     b.plane->isEndLess = c.endless;
     b.plane->isSettingPause = true;
     b.game.store().SetString("PlayerData.txt", "");

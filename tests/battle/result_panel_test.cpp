@@ -11,6 +11,7 @@
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/ui_graphic.hpp"
+#include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/recorded.hpp"
@@ -199,6 +200,47 @@ TEST(ResultPanel, TheConfirmLeavesForTheHubOnceAndSaves) {
   GameEndPlane* fresh = GameEndPlane::Registered();
   ASSERT_NE(fresh, nullptr);
   EXPECT_FALSE(fresh->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A defeat and an exit in the same wave of the frontier level leave the same record: the waves
+// passed before it, and the exit after that wave's build phase has come back counts it.
+TEST(FrontierRecord, ADefeatAndAnExitInTheSameWaveRecordTheWavesPassed) {
+  struct Case {
+    const char* what;
+    bool defeat;
+    bool building;  // exit only: from the build phase after the wave
+    int recordAfter;
+  };
+  const Case cases[] = {
+      {"lost in wave 3", true, false, 2},
+      {"left during wave 3", false, false, 2},
+      {"left after wave 3", false, true, 3},
+  };
+  for (const Case& c : cases) {
+    ResultWorld w;
+    ASSERT_TRUE(w.end && w.battle) << c.what;
+    GameManager::Instance->nowLevel = 2;
+    w.player().levelState = 1;
+    w.player().LevelRoundNum = 1;
+    w.player().LevelAllRound = 10;
+    if (c.defeat) {
+      // The hearts gone in wave 3: the index is stepped back for a replay before the revive is
+      // declined.
+      w.battle->nowMonserQueue = 1;
+      GameController::Instance->isBuilding = false;
+      w.battle->ShowEndPlane();
+    } else {
+      w.battle->nowMonserQueue = 2;
+      GameController::Instance->isBuilding = c.building;
+      w.battle->ExitBattle();
+    }
+    EXPECT_EQ(w.player().LevelRoundNum, c.recordAfter) << c.what;
+    EXPECT_EQ(w.player().LevelAllRound, 10 + c.recordAfter - 1) << c.what;
+  }
 }
 
 }  // namespace
