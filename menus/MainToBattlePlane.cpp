@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board/TowerBuilder.hpp"
+#include "board/DargModelPanel.hpp"
 #include "data/DataManager.hpp"
 #include "data/tables/CommaList.hpp"
 #include "engine/input.hpp"
@@ -565,8 +566,8 @@ void MainToBattlePlane::EnterBattle() {
   if (mUIFacade) {
     if (IBasePanel* battle = mUIFacade->GetPanel("DesertBattlePlane")) battle->EnterPanel();
     if (IBasePanel* build = mUIFacade->GetPanel("DargModelPanel")) build->EnterPanel();
+    if (DargModelPanel* build = mUIFacade->GetPanel<DargModelPanel>("DargModelPanel")) build->SetLevelImage();
   }
-  // The build phase puts up the level's art here once it is built.
   PlayerData& p = dm->playerData;
   p.power -= kPowerCost;
   td.PowerConsume(kPowerCost);

@@ -3,6 +3,8 @@
 // analytics, the hand-over to the wave and back, the idle hint, the coupon looks and the drag mask.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,12 +15,14 @@
 #include "board/ItemPool.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZanCunItem.hpp"
+#include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/GameStatic.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/build_phase_fixture.hpp"
 #include "support/recorded.hpp"
@@ -83,6 +87,187 @@ TEST(BuildPhasePanel, TheSlowDebuffCountsTheCandiedHawsPiecesOnTheBoard) {
       haws += p->m_battleTowersExcelItem && p->m_battleTowersExcelItem->Type == 5;
   EXPECT_EQ(SpeedLower::GetBinJiLinCount(), haws);
   EXPECT_EQ(w.panel->GetBinJiLinCount(), haws);
+}
+
+struct RefreshCase {
+  int coins;
+  bool accepted;
+  bool red;  // the Refresh texts once the press is done
+};
+
+// Refresh costs 15 battle coins: with exactly 15 it goes through and leaves 0, so its texts turn
+// red; with 14 it is refused and the tray keeps its pieces.
+TEST(BuildPhasePanel, RefreshPaysFifteenCoinsAndTurnsItsTextsRedBelowTheNextPrice) {
+  const RefreshCase cases[] = {{15, true, true}, {14, false, false}, {40, true, false}};
+  for (const RefreshCase& c : cases) {
+    BuildPanelWorld w;
+    w.plane->coinNum = c.coins;
+    w.panel->SetRefreshTextColor({1, 1, 1, 1});
+    std::vector<engine::GameObject*> before;
+    for (const auto& entry : w.panel->itemPool->PoolTrans) before.push_back(entry ? &entry->gameObject() : nullptr);
+    const int boxCount = w.panel->itemPool->refCreatBoxCount;
+    TDAnalyticsManager::instance().sent.clear();
+    ASSERT_TRUE(w.Click("Bottom/RefreshBtn")) << c.coins;
+    EXPECT_EQ(w.plane->coinNum, c.accepted ? c.coins - 15 : c.coins) << c.coins;
+    EXPECT_EQ(w.panel->itemPool->refCreatBoxCount, boxCount + (c.accepted ? 1 : 0)) << c.coins;
+    EXPECT_EQ(Count(SentEventNames(), "Silver_Refresh_Button"), c.accepted ? 1 : 0) << c.coins;
+    std::vector<engine::GameObject*> after;
+    for (const auto& entry : w.panel->itemPool->PoolTrans) after.push_back(entry ? &entry->gameObject() : nullptr);
+    EXPECT_EQ(after != before, c.accepted) << c.coins << ": a refresh draws new pieces";
+    for (const char* text : {"Text", "TextNum"}) {
+      engine::Transform* t = w.panel->RefreshBtn->transform().Find(text);
+      ASSERT_NE(t, nullptr) << text;
+      const engine::Color color = t->gameObject().GetComponent<engine::Text>()->color;
+      EXPECT_EQ(color.g == 0 && color.b == 0, c.red) << c.coins << " " << text;
+    }
+    EXPECT_EQ(w.panel->refPoolText->text, fmt::format("再刷{0}次必出格子", 5 - w.panel->itemPool->refCreatBoxCount));
+  }
+}
+
+struct VideoLimitCase {
+  const char* button;
+  int granted;  // this run's count before the press
+  engine::automation::AdOutcome video;
+  bool rewarded;
+  const char* tip;  // the refusal's tip, or none
+  const char* counterText;
+};
+
+// The video cell gives five cell pieces a run and the video super refresh ten refreshes; the press
+// past the limit is refused with its tip after its click report. Only a watched video grants.
+TEST(BuildPhasePanel, TheVideoButtonsGrantUpToTheirLimitsAndOnlyForAWatchedVideo) {
+  using engine::automation::AdOutcome;
+  const VideoLimitCase cases[] = {
+      {"GetGeZiBtn", 4, AdOutcome::Watched, true, nullptr, "(5/5)"},
+      {"GetGeZiBtn", 5, AdOutcome::Watched, false, "本章获取格子已达上限", "(5/5)"},
+      {"GetGeZiBtn", 0, AdOutcome::Closed, false, nullptr, "(0/5)"},
+      {"SuperRefreshBtn", 9, AdOutcome::Watched, true, nullptr, "(10/10)"},
+      {"SuperRefreshBtn", 10, AdOutcome::Watched, false, "当前章节广告刷新已达上限", "(10/10)"},
+      {"SuperRefreshBtn", 0, AdOutcome::Closed, false, nullptr, "(0/10)"},
+  };
+  for (const VideoLimitCase& c : cases) {
+    const std::string what = fmt::format("{} at {}", c.button, c.granted);
+    BuildPanelWorld w;
+    const bool cell = std::string(c.button) == "GetGeZiBtn";
+    if (cell)
+      w.panel->itemPool->RefreshBoxNum = c.granted;
+    else
+      w.panel->SuperRefreshNum = c.granted;
+    w.panel->SetText();
+    const size_t trayBefore = w.TrayCount();
+    TDAnalyticsManager::instance().sent.clear();
+    engine::automation::NextAdOutcome::Of(w.world).Set(c.video);
+    ASSERT_TRUE(w.Click(std::string("Bottom/") + c.button)) << what;
+    w.player.Seconds(0.5);
+    const std::string prefix = cell ? "Ad_GetLattice_" : "Ad_Get2ndLevelEquipment_";
+    const std::vector<std::string> sent = SentEventNames();
+    EXPECT_EQ(Count(sent, prefix + "Click"), 1) << what << ": the click is reported before the limit";
+    EXPECT_EQ(Count(sent, prefix + "Scene"), c.tip ? 0 : 1) << what;
+    EXPECT_EQ(Count(sent, prefix + "Success"), c.rewarded ? 1 : 0) << what;
+    EXPECT_EQ(Count(sent, prefix + "GetReward"), c.rewarded ? 1 : 0) << what;
+    EXPECT_EQ(Count(sent, prefix + (cell ? "GetRewardFall" : "GetRewardFal")), !c.tip && !c.rewarded ? 1 : 0) << what;
+    if (c.tip) {
+      EXPECT_TRUE(testing_support::Tipped(c.tip)) << what;
+    }
+    const int granted = cell ? w.panel->itemPool->RefreshBoxNum : w.panel->SuperRefreshNum;
+    EXPECT_EQ(granted, c.granted + (c.rewarded ? 1 : 0)) << what;
+    EXPECT_EQ((cell ? w.panel->GetGeZiText : w.panel->SuperRefreshText)->text, c.counterText) << what;
+    // A cell piece joins the tray; a super refresh draws three pieces anew.
+    if (cell) {
+      EXPECT_EQ(w.TrayCount(), trayBefore + (c.rewarded ? 1 : 0)) << what;
+    }
+  }
+}
+
+// The idle hint: after 12 s of building one hint effect comes on; a wave's time does not count.
+TEST(BuildPhasePanel, AnIdleHintComesOnAfterTwelveSecondsOfBuildingOnly) {
+  BuildPanelWorld w;
+  ASSERT_FALSE(w.panel->UIEffectRight.empty());
+  auto shown = [&] {
+    int n = 0;
+    for (const auto& hint : w.panel->UIEffectRight) n += hint && hint->activeSelf();
+    return n;
+  };
+  w.panel->ResetUIEffect();
+  w.player.Seconds(11.5);
+  EXPECT_EQ(shown(), 0);
+  w.player.Seconds(1);
+  EXPECT_EQ(shown(), 1);
+  w.panel->ResetUIEffect();
+  GameController::Instance->isBuilding = false;
+  w.player.Seconds(20);
+  EXPECT_EQ(shown(), 0) << "no hint while a wave runs";
+  EXPECT_FLOAT_EQ(w.panel->UIEffectTime, 0);
+}
+
+// The frame fits the unlocked area and the board is shifted so that the area's centre stands
+// where the board's scroll view first stood; a cell opened at the left edge widens it.
+TEST(BuildPhasePanel, TheFrameFitsTheUnlockedAreaAndTheBoardCentresIt) {
+  BuildPanelWorld w;
+  auto centre = [&] {
+    int maxX = 0, minY = 0, minX = 4, maxY = -6;
+    for (const auto& [pos, ref] : GameStatic::zoneTtemDic)
+      if (ZoneItem* cell = ref.get(); cell && cell->isUnLock) {
+        maxX = std::max(maxX, pos.xIndex);
+        minY = std::min(minY, pos.yIndex);
+        minX = std::min(minX, pos.xIndex);
+        maxY = std::max(maxY, pos.yIndex);
+      }
+    const engine::Vec3 a = GameStatic::zoneTtemDic.at({maxX, minY})->transform().position();
+    const engine::Vec3 b = GameStatic::zoneTtemDic.at({minX, maxY})->transform().position();
+    return engine::Vec2{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+  };
+  w.panel->ResetGZBJSizePos();
+  w.panel->setGZBJSizePos();
+  const engine::Vec2 startWidth = w.panel->GZBJ->sizeDelta();
+  engine::Vec2 c = centre();
+  EXPECT_NEAR(c.x, w.panel->scrollViewPos.x, 0.01f);
+  EXPECT_NEAR(c.y, w.panel->scrollViewPos.y, 0.01f);
+  const engine::Vec3 boardAt = w.panel->ScrollView->position();
+
+  ZoneItem* left = nullptr;
+  for (const auto& [pos, ref] : GameStatic::zoneTtemDic)
+    if (ZoneItem* cell = ref.get(); cell && !cell->isUnLock && pos.xIndex == 0 && !left) {
+      // A row the area already spans, so only the width changes.
+      for (const auto& [p2, r2] : GameStatic::zoneTtemDic)
+        if (r2 && r2->isUnLock && p2.yIndex == pos.yIndex) left = cell;
+    }
+  ASSERT_NE(left, nullptr) << "the start area leaves the left column locked";
+  left->isUnLock = true;
+  w.panel->ResetGZBJSizePos();
+  w.panel->setGZBJSizePos();
+  c = centre();
+  EXPECT_NEAR(c.x, w.panel->scrollViewPos.x, 0.01f);
+  EXPECT_NEAR(c.y, w.panel->scrollViewPos.y, 0.01f);
+  EXPECT_GT(w.panel->ScrollView->position().x, boardAt.x) << "the board moves right";
+  EXPECT_GT(w.panel->GZBJ->sizeDelta().x, startWidth.x);
+  EXPECT_FLOAT_EQ(w.panel->GZBJ->sizeDelta().y, startWidth.y);
+}
+
+struct CouponCase {
+  int coupons;
+  const char* superRefresh;
+  engine::Vec3 scale;
+  const char* geZi;
+  float textY;
+};
+
+TEST(BuildPhasePanel, TheVideoButtonsWearTheCouponLookWhileTheCountIsOneOrMore) {
+  const CouponCase cases[] = {
+      {0, "NewPlanePicture/JuanChance/icon_video_ora@1x", {1, 1, 1}, "NewPlanePicture/JuanChance/btn_huoqugezi", -134.77f},
+      {1, "NewPlanePicture/ShopPlane/免3 拷贝 5", {0.4f, 0.4f, 0}, "NewPlanePicture/JuanChance/1726823094015_组 cac", -140},
+      {-1, "NewPlanePicture/JuanChance/icon_video_ora@1x", {1, 1, 1}, "NewPlanePicture/JuanChance/btn_huoqugezi", -134.77f},
+  };
+  for (const CouponCase& c : cases) {
+    BuildPanelWorld w;
+    ASSERT_NE(GameManager::Instance->GetSprite(cases[0].superRefresh), GameManager::Instance->GetSprite(cases[1].superRefresh));
+    ASSERT_NE(GameManager::Instance->GetSprite(cases[0].geZi), GameManager::Instance->GetSprite(cases[1].geZi));
+    GameAction::ChancefreeAdCouponsIcon.Raise(c.coupons);
+    EXPECT_EQ(w.panel->SuperRefreshImage->sprite, GameManager::Instance->GetSprite(c.superRefresh)) << c.coupons;
+    EXPECT_EQ(w.panel->SuperRefreshImage->transform().localScale(), c.scale) << c.coupons;
+    EXPECT_EQ(w.panel->GetGeZiImage->sprite, GameManager::Instance->GetSprite(c.geZi)) << c.coupons;
+    EXPECT_FLOAT_EQ(w.panel->GeZiText->GetComponent<engine::RectTransform>()->anchoredPosition().y, c.textY) << c.coupons;
+  }
 }
 
 }  // namespace

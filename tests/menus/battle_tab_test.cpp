@@ -17,6 +17,7 @@
 #include "menus/MainToBattlePlane.hpp"
 #include "support/GameFixture.hpp"
 #include "support/recorded.hpp"
+#include "board/DargModelPanel.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -233,6 +234,24 @@ TEST_P(BattleTabStart, ChecksPowerThenTheLineUpAndOnlyThenFadesIntoTheBattle) {
   EXPECT_EQ(sent("PowerConsume"), !refused);
   // The start button's own report comes with every click.
   EXPECT_TRUE(sent("UI_BattleStart_Click"));
+}
+
+// The start dresses the build phase in the art set of the level started.
+TEST(BattleTab, AStartPutsUpTheLevelsArtOnTheBuildPhase) {
+  TabWorld w;
+  ASSERT_NE(w.tab, nullptr);
+  w.Progress(3, 0);
+  ASSERT_EQ(w.NowLevel(), 4);
+  ASSERT_TRUE(w.Click("GameStarButton"));
+  w.g.player.Seconds(1.5f);
+  DargModelPanel* build = DargModelPanel::Registered();
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(build->gameObject().activeInHierarchy());
+  GameManager& gm = *GameManager::Instance;
+  ASSERT_NE(gm.GetSprite("ScenePic/3/bg"), nullptr);
+  ASSERT_NE(gm.GetSprite("ScenePic/1/bg"), gm.GetSprite("ScenePic/3/bg"));
+  EXPECT_EQ(build->Bg->GetComponent<engine::Image>()->sprite, gm.GetSprite("ScenePic/3/bg"));
+  EXPECT_EQ(build->GZBJ->GetComponent<engine::Image>()->sprite, gm.GetSprite("ScenePic/3/gezi_bg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleTabStart,
