@@ -26,6 +26,7 @@
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/build_phase_fixture.hpp"
 #include "support/recorded.hpp"
+#include "support/ui_pointer.hpp"
 
 namespace {
 
@@ -267,6 +268,70 @@ TEST(BuildPhasePanel, TheVideoButtonsWearTheCouponLookWhileTheCountIsOneOrMore) 
     EXPECT_EQ(w.panel->SuperRefreshImage->transform().localScale(), c.scale) << c.coupons;
     EXPECT_EQ(w.panel->GetGeZiImage->sprite, GameManager::Instance->GetSprite(c.geZi)) << c.coupons;
     EXPECT_FLOAT_EQ(w.panel->GeZiText->GetComponent<engine::RectTransform>()->anchoredPosition().y, c.textY) << c.coupons;
+  }
+}
+
+// A piece left in the slot: unless the player asked not to be asked, Battle asks first (its
+// report already sent); cancelling keeps the build phase, the yes starts the wave and the slot's
+// piece is gone.
+TEST(BuildPhasePanel, BattleWithAPieceInTheSlotAsksFirstUnlessTheQuestionIsSwitchedOff) {
+  for (const bool pingBi : {false, true}) {
+    BuildPanelWorld w;
+    TowersItem* onBoard = w.TrayPiece(0);
+    TowersItem* stored = w.TrayPiece(1);
+    ASSERT_TRUE(onBoard && stored);
+    w.DragToCell(*onBoard, 17);
+    w.player.Seconds(0.5);
+    stored->ToZanCun();
+    w.player.Seconds(0.5);
+    ZanCunItem* slot = w.panel->ZanCun->GetComponent<ZanCunItem>();
+    ASSERT_EQ(slot->CunFangTower.get(), stored);
+    DataManager::Instance()->playerData.CunFangPingBi = pingBi;
+    TDAnalyticsManager::instance().sent.clear();
+    ASSERT_TRUE(w.Click("Bottom/BattleBtn"));
+    w.player.Seconds(0.5);
+    EXPECT_EQ(Count(SentEventNames(), "Battle_Start_Button"), 1) << pingBi;
+    if (!pingBi) {
+      engine::GameObject* pop = w.world.Find("Canvas/NormalPopPanel(Clone)");
+      ASSERT_TRUE(pop && pop->activeInHierarchy());
+      ASSERT_TRUE(testing_support::ClickPath(w.player, "Canvas/NormalPopPanel(Clone)/PopBg/CancelBtn"));
+      w.player.Seconds(0.5);
+      EXPECT_TRUE(GameController::Instance->isBuilding);
+      EXPECT_EQ(w.plane->nowMonserQueue, -1);
+      EXPECT_EQ(slot->CunFangTower.get(), stored);
+      ASSERT_TRUE(w.Click("Bottom/BattleBtn"));
+      w.player.Seconds(0.5);
+      ASSERT_TRUE(testing_support::ClickPath(w.player, "Canvas/NormalPopPanel(Clone)/PopBg/SureBtn"));
+      w.player.Seconds(0.5);
+    }
+    EXPECT_FALSE(GameController::Instance->isBuilding) << pingBi;
+    EXPECT_EQ(w.plane->nowMonserQueue, 0) << pingBi;
+    EXPECT_EQ(slot->CunFangTower.get(), nullptr) << pingBi << ": the slot keeps nothing into the wave";
+  }
+}
+
+// The furthest progress is stored and reported only when neither the level nor the wave is
+// below the stored ones; the records are saved in every case.
+TEST(BuildPhasePanel, TheFurthestProgressMovesOnOnlyWhenLevelAndWaveBothReachIt) {
+  struct Case {
+    int storedLevel, storedWave, wave;  // wave: the index of the wave just played
+    bool moves;
+  };
+  const Case cases[] = {{2, 1, 0, true}, {2, 2, 0, false}, {3, 1, 4, false}, {1, 5, 2, false}};
+  for (const Case& c : cases) {
+    BuildPanelWorld w;  // level 2
+    BuryingPointDate& bp = DataManager::Instance()->buryingPointDate;
+    bp.nowLevel = c.storedLevel;
+    bp.monsterIndex = c.storedWave;
+    w.plane->nowMonserQueue = c.wave;
+    w.game.store().SetString("BuryingPointDate.txt", "");
+    TDAnalyticsManager::instance().sent.clear();
+    w.panel->BuringPointDateSend();
+    EXPECT_EQ(bp.nowLevel, c.moves ? 2 : c.storedLevel);
+    EXPECT_EQ(bp.monsterIndex, c.moves ? c.wave + 1 : c.storedWave);
+    EXPECT_EQ(Count(SentEventNames(), "User_Level"), c.moves ? 1 : 0);
+    EXPECT_EQ(Count(SentEventNames(), "Max_Chapter_stage"), c.moves ? 1 : 0);
+    EXPECT_NE(w.game.store().GetString("BuryingPointDate.txt", ""), "");
   }
 }
 

@@ -252,6 +252,7 @@ TEST(GuidedFirstBattle, ABrandNewSaveIsLedThroughLevelOneByClicksAndDragsToItsRe
   // The rest of the level is played unguided, the guided pieces 2001 and 2006 offered on the way.
   bool offered2001 = false, offered2006 = false;
   for (int wave = 0; wave < 6 && !game.ResultOpen(); ++wave) {
+    EXPECT_FALSE(game.panel().ZanCun->activeSelf()) << "level 1 has no slot, wave " << wave;
     offered2001 = offered2001 || game.TrayPiece(2001);
     offered2006 = offered2006 || game.TrayPiece(2006);
     game.PlaceTray();
