@@ -271,4 +271,33 @@ TEST(ActivityTab, TheBattlePressOfAnEndlessRunSavesItAndARestartedGameResumesItF
   EXPECT_EQ(again.player().power, power) << "continuing costs no power";
 }
 
+TEST(ActivityTab, ANewSaveAndEachNewDayBringThreeTriesNoPointsAndClosedBoxesAndTheTabShowsThem) {
+  GameWorld g;
+  g.clock->Set(engine::DateTime::FromCivil(2026, 12, 27, 23, 58, 0));
+  g.Boot();
+  ASSERT_TRUE(RunToHub(g.player));
+  g.player.Frames(2);
+  EndLessDate& e = DataManager::Instance()->endLessDate;
+  EXPECT_EQ(e.count, 3) << "a new save's first day";
+  MainToActivityPlane* tab = MainToActivityPlane::Registered();
+  ASSERT_NE(tab, nullptr);
+  // A day of endless play: two tries spent, points won, the first box claimed.
+  e.count = 1;
+  e.exp = 3000;
+  e.isReward = std::vector<bool>{true, false, false, false};
+  tab->UpdateUI();
+  EXPECT_EQ(tab->text_Count->text, "今天剩余1次");
+  // The game runs on past midnight.
+  for (int i = 0; i < 150; ++i) {
+    g.clock->Advance(1);
+    g.player.Seconds(1);
+  }
+  EXPECT_EQ(e.count, 3);
+  EXPECT_EQ(e.exp, 0);
+  EXPECT_EQ(e.isReward, std::vector<bool>(4, false));
+  EXPECT_EQ(tab->text_Count->text, "今天剩余3次") << "the tab shows the new day at once";
+  EXPECT_EQ(tab->activityToBattlePlane->text_CanInCount->text, "今日剩余3次");
+  EXPECT_EQ(tab->activityToBattlePlane->text_valueFen->text, "今日累计0");
+}
+
 }  // namespace
