@@ -128,7 +128,10 @@ void BuildStartScene(engine::World& w) {
   tipCanvas.AddComponent<engine::Canvas>().sortingOrder = 10;
   engine::GameObject& pos = w.CreateObject("pos", &tipCanvas.transform());
   pos.transform().SetLocalPosition({0, 300, 0});
-  for (const char* n : {"synPar", "TuJianPar", "sysDeilnfoPlane"}) w.CreateObject(n, &tipCanvas.transform());
+  w.CreateObject("synPar", &tipCanvas.transform());
+  // The recipe book and the hybrid's detail stretch their backdrops over these holders, which
+  // therefore cover the screen.
+  for (const char* n : {"TuJianPar", "sysDeilnfoPlane"}) engine::RectOf(w.CreateObject(n, &tipCanvas.transform())).Stretch();
 
   engine::GameObject& eventSystem = w.CreateObject("EventSystem");
   w.DontDestroyOnLoad(&eventSystem);

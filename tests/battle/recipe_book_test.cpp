@@ -11,6 +11,7 @@
 #include "board/SynthesisStrategyManger.hpp"
 #include "board/SynthesisTips.hpp"
 #include "data/DataManager.hpp"
+#include "engine/automation.hpp"
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
 #include "framework/GameAction.hpp"
@@ -125,6 +126,31 @@ TEST(RecipeBook, TheRecipeButtonOpensTheBookAfterTwoFramesOfLayoutAndHidesItsHig
   EXPECT_NE(std::find(events.begin(), events.end(), "UI_EquipSynthesis_Open"), events.end());
   w.plane->ShowSynDate();
   EXPECT_FALSE(w.Book().activeSelf()) << "refilling the open book hides it";
+}
+
+TEST(RecipeBook, TheOpenBookAndTheHybridDetailTakeEveryTouchMeantForTheBattleBelow) {
+  BookWorld w;
+  engine::GameObject& holder = w.world.CreateObject("TowerDetail");
+  engine::GameObject& popup = w.world.CreateObject("SysDeilInfoPlane", &holder.transform());
+  BuildSysDeilInfoPlane(popup);
+  popup.GetComponent<SysDeilInfoPlane>()->Init();
+  w.player.Seconds(0.2);
+  engine::GameObject& pause = w.plane->PauseBtn->gameObject();
+  const engine::Vec2 at = *engine::automation::ScreenPointOf(pause);
+  ASSERT_EQ(engine::automation::CheckPress(w.world, pause, at, true), "") << "the pause button is pressable at first";
+  w.plane->openSynPlane->onClick.Invoke();
+  w.player.Frames(3);
+  ASSERT_TRUE(w.Book().activeInHierarchy());
+  // The pause button lies outside the book's page, under its backdrop.
+  engine::GameObject* top = engine::RaycastTop(w.world, at);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->transform().IsChildOf(w.Book().transform())) << "the touch lands on " << engine::automation::PathOf(*top);
+  w.plane->unlockSynSuccesPar->GetChild(0)->GetChild(2)->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+  w.player.Frame();
+  ASSERT_TRUE(popup.activeInHierarchy());
+  top = engine::RaycastTop(w.world, at);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->transform().IsChildOf(popup.transform())) << "the touch lands on " << engine::automation::PathOf(*top);
 }
 
 TEST(RecipeBook, FromTheBagTabTheHiddenScreenShowsForTheOpeningAndHidesAgain) {
