@@ -21,6 +21,7 @@
 #include "board/ZoneItem.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation.hpp"
+#include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/ui_input.hpp"
@@ -43,6 +44,7 @@ struct Allowed {
 };
 constexpr Allowed kAllowedErrors[] = {
     {"观看广告", "the battle's silver-coin video logs its success at error level, as the game always has"},
+    {"激励广告加载失败", "the player is now and then told no video is to be had; the advertising door logs that as an error"},
 };
 
 bool AllowedError(std::string_view text) {
@@ -79,7 +81,8 @@ bool HubOpen(engine::World& world) { return Active(world, kHub) && !Active(world
 
 class Monkey {
  public:
-  Monkey(engine::Player& player) : player_(player), world_(player.world()), random_(world_.random()) {}
+  Monkey(engine::Player& player, engine::FakeClock& clock)
+      : player_(player), world_(player.world()), random_(world_.random()), clock_(clock) {}
 
   // One random action and the frames it takes.
   void Act() {
@@ -88,10 +91,22 @@ class Monkey {
       ClickSomething();
     } else if (roll < 80) {
       DragSomething();
-    } else {
+    } else if (roll < 95) {
       const int frames = random_.Range(1, 120);
       Note(fmt::format("wait {}", frames));
       Frames(frames);
+    } else if (roll < 98) {
+      // The phone is put away for a while and picked up again.
+      const int minutes = random_.Range(1, 36 * 60);
+      Note(fmt::format("background for {} minutes", minutes));
+      world_.SetApplicationPaused(true);
+      clock_.Advance(minutes * 60.0);
+      world_.SetApplicationPaused(false);
+      Frames(random_.Range(1, 30));
+    } else {
+      Note("back key");
+      engine::Input::Of(world_).PressKey(engine::KeyCode::Escape);
+      Frames(random_.Range(1, 30));
     }
   }
 
@@ -186,7 +201,13 @@ class Monkey {
   void Click(GameObject& go) {
     std::optional<Vec2> at = Pressable(go, true);
     if (!at) return;
-    Note("click " + automation::PathOf(go));
+    // A video the click may ask for is now and then closed early or not to be had.
+    std::string video;
+    if (const uint32_t r = random_.Below(8); r < 2) {
+      automation::NextAdOutcome::Of(world_).Set(r == 0 ? automation::AdOutcome::Closed : automation::AdOutcome::Unavailable);
+      video = r == 0 ? " (the next video is closed early)" : " (the next video is not to be had)";
+    }
+    Note("click " + automation::PathOf(go) + video);
     engine::Input::Of(world_).Click(*at);
     Frames(1);
   }
@@ -258,6 +279,7 @@ class Monkey {
   engine::Player& player_;
   engine::World& world_;
   engine::Random& random_;
+  engine::FakeClock& clock_;
   int frames_ = 0;
   std::deque<std::string> recent_;
 };
@@ -326,7 +348,7 @@ TEST_P(RandomPlayer, CarelessPlayLeavesSoundRecordsNoErrorsAndTheHubReachable) {
     }
     g.player.Frame();
     g.world.random().Seed(run.seed);
-    Monkey monkey(g.player);
+    Monkey monkey(g.player, *g.clock);
     for (int i = 0; i < kActions; ++i) monkey.Act();
     const std::string context = "the last actions:\n" + monkey.Recent();
     ExpectNoUnexpectedErrors(log, context);
@@ -348,7 +370,7 @@ TEST_P(RandomPlayer, CarelessPlayLeavesSoundRecordsNoErrorsAndTheHubReachable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayer,
-                         testing::Values(MonkeyRun{1, false}, MonkeyRun{2, false}, MonkeyRun{29, true}, MonkeyRun{31, true}),
+                         testing::Values(MonkeyRun{1, false}, MonkeyRun{4, false}, MonkeyRun{21, true}, MonkeyRun{24, true}),
                          [](const testing::TestParamInfo<MonkeyRun>& info) {
                            return fmt::format("{}Seed{}", info.param.later ? "LaterSave" : "FreshSave", info.param.seed);
                          });
