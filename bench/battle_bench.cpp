@@ -75,6 +75,8 @@ struct Battle {
     world.SetStore(std::make_unique<engine::MemoryStore>());
     world.random().Seed(12345);
     game::Boot(world);
+    // Past the new-player guide, so the new save does not start level 1 by itself.
+    if (DataManager* data = DataManager::Instance()) data->playerData.GuiteOver = true;
     for (int i = 0; i < 600 && !DesertBattlePlane::Registered(); ++i) world.Step(kDt);
     plane = DesertBattlePlane::Registered();
     // More cards than the line-up's eight slots hold, so that every kind on the board, and every

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/log.hpp"
+#include "engine/overrides.hpp"
 
 namespace engine {
 
 namespace {
 
-enum class Kind { Enter, Stay, Exit };
+enum class Kind : uint8_t { Enter = 1, Stay = 2, Exit = 4 };
 
 void Call(Kind kind, TriggerHandler2D& h, Collider2D& other) {
   switch (kind) {
@@ -19,18 +20,27 @@ void Call(Kind kind, TriggerHandler2D& h, Collider2D& other) {
   }
 }
 
-// Calls the handlers (those of self's object) with other, while keepGoing() holds. Those there
-// when the call began: a handler may add components to its own object. The list itself is only
-// rebuilt by HandlersOf, which no handler reaches, so it is walked in place.
+// Calls the handlers of self's object that have a body for this kind with other, while
+// keepGoing() holds. Those there when the call began: a handler may add components to its own
+// object. The list itself is only rebuilt by HandlersOf, which no handler reaches, so it is
+// walked in place; passing over an empty callback changes nothing a handler can see.
 template <class KeepGoing>
-void Tell(const std::vector<std::pair<Component*, TriggerHandler2D*>>& handlers, Kind kind, CircleCollider2D& other,
+void Tell(const std::vector<TriggerListener>& handlers, Kind kind, CircleCollider2D& other,
           KeepGoing keepGoing) {
   const size_t n = handlers.size();
   for (size_t i = 0; i < n; ++i) {
+    const TriggerListener& h = handlers[i];
+    if (!(h.hears & uint8_t(kind))) continue;
     if (!keepGoing()) return;
-    auto [c, h] = handlers[i];
-    if (c->isActiveAndEnabled()) Call(kind, *h, other);
+    if (h.component->isActiveAndEnabled()) Call(kind, *h.handler, other);
   }
+}
+
+uint8_t Hears(TriggerHandler2D& h) {
+  static TriggerHandler2D plain;
+  return uint8_t((Overrides(h, plain, &TriggerHandler2D::OnTriggerEnter2D) ? uint8_t(Kind::Enter) : 0) |
+                 (Overrides(h, plain, &TriggerHandler2D::OnTriggerStay2D) ? uint8_t(Kind::Stay) : 0) |
+                 (Overrides(h, plain, &TriggerHandler2D::OnTriggerExit2D) ? uint8_t(Kind::Exit) : 0));
 }
 
 }  // namespace
@@ -60,15 +70,19 @@ void Physics2D::Add(CircleCollider2D& c) {
 }
 
 // The object's component list is versioned: any join or leave bumps it.
-const std::vector<std::pair<Component*, TriggerHandler2D*>>& Physics2D::HandlersOf(CircleCollider2D& c) {
+CircleCollider2D& Physics2D::HandlersOf(CircleCollider2D& c) {
   const GameObject& go = c.gameObject();
   if (go.componentsVersion() != c.handlersVersion_) {
     c.handlers_.clear();
+    c.hears_ = 0;
     for (const auto& comp : go.components())
-      if (auto* h = dynamic_cast<TriggerHandler2D*>(comp.get())) c.handlers_.emplace_back(comp.get(), h);
+      if (auto* h = dynamic_cast<TriggerHandler2D*>(comp.get())) {
+        c.handlers_.push_back({comp.get(), h, Hears(*h)});
+        c.hears_ |= c.handlers_.back().hears;
+      }
     c.handlersVersion_ = go.componentsVersion();
   }
-  return c.handlers_;
+  return c;
 }
 
 void Physics2D::Gather() {
@@ -88,7 +102,7 @@ void Physics2D::Gather() {
     }
     GameObject& go = c->gameObject();
     bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, e.id, go.id(), c->lifeOrder_, c->activation_,
-                       c->isTrigger, !HandlersOf(*c).empty()});
+                       c->isTrigger, !HandlersOf(*c).handlers_.empty()});
   }
   colliders_.resize(keep);
 }
@@ -190,8 +204,8 @@ void Physics2D::Report() {
     auto listening = [this, &c](CircleCollider2D* self) {
       return [=, this] { return world_.IsAliveId(c.idA) && world_.IsAliveId(c.idB) && self->isActiveAndEnabled(); };
     };
-    if (c.toldA) Tell(HandlersOf(*c.a), Kind::Exit, *c.b, listening(c.a));
-    if (c.toldB) Tell(HandlersOf(*c.b), Kind::Exit, *c.a, listening(c.b));
+    if (c.toldA) Tell(HandlersOf(*c.a).handlers_, Kind::Exit, *c.b, listening(c.a));
+    if (c.toldB) Tell(HandlersOf(*c.b).handlers_, Kind::Exit, *c.a, listening(c.b));
   }
 
   nextContacts_.clear();
@@ -204,19 +218,20 @@ void Physics2D::Report() {
     if (o.going == kNew) {
       Contact c{&a, &b, ba.id, bb.id, ba.life, bb.life, ba.activation, bb.activation, false, false};
       if (both()) {
-        Tell(HandlersOf(a), Kind::Enter, b, both);
+        Tell(HandlersOf(a).handlers_, Kind::Enter, b, both);
         c.toldA = true;
       }
       if (both()) {
-        Tell(HandlersOf(b), Kind::Enter, a, both);
+        Tell(HandlersOf(b).handlers_, Kind::Enter, a, both);
         c.toldB = true;
       }
       if (c.toldA || c.toldB) nextContacts_.push_back(c);
     } else {
       const Contact& c = contacts_[o.going];
       nextContacts_.push_back(c);
-      if (c.toldA && both()) Tell(HandlersOf(a), Kind::Stay, b, both);
-      if (c.toldB && both()) Tell(HandlersOf(b), Kind::Stay, a, both);
+      // Most handlers (shots) have no stay of their own: a stay nobody hears costs nothing.
+      if (c.toldA && (HandlersOf(a).hears_ & uint8_t(Kind::Stay)) && both()) Tell(a.handlers_, Kind::Stay, b, both);
+      if (c.toldB && (HandlersOf(b).hears_ & uint8_t(Kind::Stay)) && both()) Tell(b.handlers_, Kind::Stay, a, both);
     }
   }
   contacts_.swap(nextContacts_);

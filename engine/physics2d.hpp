@@ -46,6 +46,13 @@ class TriggerHandler2D {
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 };
 
+// A trigger handler on a collider's object, with the callbacks its class has a body for.
+struct TriggerListener {
+  Component* component;
+  TriggerHandler2D* handler;
+  uint8_t hears;  // by kind: 1 enter, 2 stay, 4 exit
+};
+
 class Collider2D : public Component {
  public:
   Vec3 offset;  // in the object's local space: scaled and rotated with it
@@ -78,7 +85,8 @@ class CircleCollider2D : public Collider2D {
  private:
   friend class Physics2D;
   // The trigger handlers on this object, kept until its component list changes.
-  std::vector<std::pair<Component*, TriggerHandler2D*>> handlers_;
+  std::vector<TriggerListener> handlers_;
+  uint8_t hears_ = 0;  // any handler's
   uint64_t handlersVersion_ = uint64_t(-1);
   uint64_t lifeOrder_ = 0;  // when it came to life, among all colliders of the world
 };
@@ -140,7 +148,7 @@ class Physics2D {
   void Gather();
   void FindOverlaps();
   void Report();
-  static const std::vector<std::pair<Component*, TriggerHandler2D*>>& HandlersOf(CircleCollider2D& c);
+  static CircleCollider2D& HandlersOf(CircleCollider2D& c);
   // Not destroyed, deactivated or disabled since the positions were read. Only for bodies of
   // this step, whose memory lasts until the frame's end.
   static bool Eligible(const Body& b) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/log.hpp"
+#include "engine/overrides.hpp"
 #include "engine/resources.hpp"
 
 namespace engine {
@@ -36,22 +37,11 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }  // namespace
 
 // Whether the component's class has an update of its own. Most components (layout, images,
-// texts) have none, and the frame's update loop passes over only those that do. Where the
-// compiler cannot tell, every component counts as having one.
+// texts) have none, and the frame's update loop passes over only those that do.
 static bool OverridesUpdate(Component& c) {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-  using Fn = void (*)(Component*);
   struct Plain : Component {};
   static Plain plain;
-  static const Fn none = (Fn)(plain.*(&Component::OnUpdate));
-  return (Fn)(c.*(&Component::OnUpdate)) != none;
-#pragma GCC diagnostic pop
-#else
-  (void)c;
-  return true;
-#endif
+  return Overrides<Component>(c, plain, &Component::OnUpdate);
 }
 
 bool IsAlive(ObjectId id) { return g_current && id != 0 && g_current->IsAliveId(id); }
@@ -298,8 +288,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   world_->Register(raw->id_);
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  raw->slot_ = world_->components_.size();
   world_->components_.push_back(raw);
-  if (OverridesUpdate(*raw)) world_->updaters_.push_back(raw);
+  if (OverridesUpdate(*raw)) {
+    raw->updateSlot_ = world_->updaters_.size();
+    world_->updaters_.push_back(raw);
+  }
   if (!constructing_ && activeInHierarchy()) {
     world_->CreateComponent(*raw);
     if (raw->enabled_ && activeInHierarchy() && !raw->destroyed_ && !raw->enableOn_) world_->EnableComponent(*raw);
@@ -327,6 +321,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   GameObject* raw = go.get();
   Register(raw->id_);
   raw->scene_ = loadingScene_ ? loadingScene_ : activeScene_;
+  raw->slot_ = objects_.size();
   objects_.push_back(std::move(go));
   if (parent) {
     raw->transform_.parent_ = parent;
@@ -449,12 +444,14 @@ void World::DestroyNow(GameObject& go) {
   for (GameObject* g : tree) {
     g->destroyed_ = true;
     Unregister(g->id_);
+    deadObjects_.push_back(g);
   }
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      deadComponents_.push_back(c);
       Unregister(c->id_);
       if (c->hasRoutines_) StopRoutinesOf(*c);
       if (c->created_) c->OnDestroy();
@@ -476,9 +473,11 @@ void World::DestroyComponentNow(Component& c) {
   if (c.enableOn_) DisableComponent(c);
   c.destroyed_ = true;
   garbage_ = true;
+  deadComponents_.push_back(&c);
   Unregister(c.id_);
   if (c.hasRoutines_) StopRoutinesOf(c);
   if (c.created_) c.OnDestroy();
+  if (!c.go_->deadComponents_) componentOwners_.push_back(c.go_);
   c.go_->deadComponents_ = true;
 }
 
@@ -623,7 +622,7 @@ void World::Resume(RoutineRec& r) {
   if (r.killed || r.handle.done()) {
     r.handle.destroy();
     r.handle = {};
-    garbage_ = true;
+    garbage_ = routinesEnded_ = true;
   }
 }
 
@@ -635,7 +634,7 @@ void World::StopRoutine(RoutineId id) {
       else {
         r->handle.destroy();
         r->handle = {};
-        garbage_ = true;
+        garbage_ = routinesEnded_ = true;
       }
     }
 }
@@ -649,7 +648,7 @@ void World::StopRoutinesOf(const Component& owner) {
       else {
         r->handle.destroy();
         r->handle = {};
-        garbage_ = true;
+        garbage_ = routinesEnded_ = true;
       }
     }
 }
@@ -731,7 +730,7 @@ void World::Step(float dt) {
   size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
-    if (!c->destroyed_ && c->enableOn_ && c->started_) c->OnUpdate();
+    if (c && !c->destroyed_ && c->enableOn_ && c->started_) c->OnUpdate();
   }
 
   RunRoutines(false);
@@ -765,21 +764,45 @@ void World::Step(float dt) {
   inFrame_ = false;
 }
 
+namespace {
+// Takes out the holes left by what was destroyed once they are half of the list, keeping the
+// order and telling each survivor its new place.
+template <class T, class Slot>
+void Compact(std::vector<T>& list, size_t& holes, Slot slot) {
+  if (holes * 2 < list.size()) return;
+  std::erase_if(list, [](const T& p) { return !p; });
+  for (size_t i = 0; i < list.size(); ++i) slot(*list[i]) = i;
+  holes = 0;
+}
+}  // namespace
+
+// Looks only at what was destroyed since the last pass: its places in the lists become holes,
+// and the memory goes.
 void World::CollectGarbage() {
-  // Nothing was destroyed or ended since the last pass: nothing to look for.
   if (!garbage_) return;
   garbage_ = false;
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) { return !r->handle; });
-  for (auto& o : objects_)
-    if (o->deadComponents_ && !o->destroyed_) {
+  for (Component* c : deadComponents_) {
+    components_[c->slot_] = nullptr;
+    if (c->updateSlot_ != kNoSlot) updaters_[c->updateSlot_] = nullptr, ++updaterHoles_;
+  }
+  componentHoles_ += deadComponents_.size();
+  if (!deadComponents_.empty()) std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+  deadComponents_.clear();
+  if (routinesEnded_) std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) { return !r->handle; });
+  routinesEnded_ = false;
+  for (GameObject* o : componentOwners_)
+    if (!o->destroyed_) {
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
       ++o->componentsVersion_;
       o->deadComponents_ = false;
     }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  componentOwners_.clear();
+  for (GameObject* o : deadObjects_) objects_[o->slot_].reset();
+  objectHoles_ += deadObjects_.size();
+  deadObjects_.clear();
+  Compact(components_, componentHoles_, [](Component& c) -> size_t& { return c.slot_; });
+  Compact(updaters_, updaterHoles_, [](Component& c) -> size_t& { return c.updateSlot_; });
+  Compact(objects_, objectHoles_, [](GameObject& o) -> size_t& { return o.slot_; });
 }
 
 // ---------------- Application ----------------
@@ -787,14 +810,14 @@ void World::CollectGarbage() {
 void World::SetApplicationPaused(bool paused) {
   std::vector<Component*> list = components_;
   for (Component* c : list)
-    if (!c->destroyed_ && c->enableOn_) c->OnApplicationPause(paused);
+    if (c && !c->destroyed_ && c->enableOn_) c->OnApplicationPause(paused);
 }
 
 void World::Quit() {
   quitRequested_ = true;
   std::vector<Component*> list = components_;
   for (Component* c : list)
-    if (!c->destroyed_ && c->enableOn_) c->OnApplicationQuit();
+    if (c && !c->destroyed_ && c->enableOn_) c->OnApplicationQuit();
 }
 
 }  // namespace engine

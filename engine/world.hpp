@@ -122,6 +122,8 @@ class Component {
   bool startQueued_ = false;
   bool destroyed_ = false;
   bool hasRoutines_ = false;
+  size_t slot_ = 0;        // place in the world's list of components
+  size_t updateSlot_ = size_t(-1);  // place in its list of those with an update, if it has one
 };
 
 class Transform {
@@ -259,6 +261,7 @@ class GameObject {
   bool constructing_ = false;  // built by a template or scene; callbacks wait for the build's end
   bool deadComponents_ = false;
   int scene_ = 0;
+  size_t slot_ = 0;  // place in the world's list of objects
   uint64_t componentsVersion_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -412,8 +415,15 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;                 // root objects in creation order
-  std::vector<Component*> components_;             // every component in creation order
-  std::vector<Component*> updaters_;               // those with an update of their own, in the same order
+  // Every object and component in creation order, and the components with an update of their
+  // own in the same order. What is destroyed leaves a hole (null) until the garbage pass compacts.
+  static constexpr size_t kNoSlot = size_t(-1);
+  std::vector<Component*> components_;
+  std::vector<Component*> updaters_;
+  size_t objectHoles_ = 0, componentHoles_ = 0, updaterHoles_ = 0;
+  std::vector<GameObject*> deadObjects_;       // destroyed since the last garbage pass
+  std::vector<Component*> deadComponents_;     // likewise, with those of the dead objects
+  std::vector<GameObject*> componentOwners_;   // live objects that lost components
   std::vector<Component*> startQueue_;
   // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
   std::vector<uint64_t> alive_;
@@ -444,6 +454,7 @@ class World {
   bool quitRequested_ = false;
   bool inFrame_ = false;
   bool garbage_ = false;  // something was destroyed or a routine ended since the last garbage pass
+  bool routinesEnded_ = false;
 };
 
 // ---- templates ----
