@@ -336,9 +336,16 @@ void WholeLevel(benchmark::State& state) {
     auto b = std::make_unique<Battle>(int(state.range(0)), 8);
     const int count = int(b->plane->queues.size());
     state.ResumeTiming();
-    for (int tries = 0; tries < 2 * count && !b->plane->islevelClearance; ++tries) {
+    for (int tries = 0; tries < count + 3 && !b->plane->islevelClearance; ++tries) {
       b->StartWave();
       simulated += PlayWave(*b) * double(kDt);
+      // The build phase comes in a moment after the wave's end; the next wave starts from it once
+      // it has settled.
+      for (int i = 0, settled = 0; i < 600 && settled < 60 && !b->plane->islevelClearance; ++i) {
+        b->world.Step(kDt);
+        simulated += kDt;
+        if (GameController::Instance->isBuilding) ++settled;
+      }
       if (b->plane->GetFinHp() == 0) {
         // Lost: the player revives and plays the wave again, as a bot sweeping levels would.
         b->plane->SetHp(FinallyPoint::kHearts);
