@@ -153,9 +153,10 @@ void EndLessBoxItem::Claim() {
     std::vector<bool>& rewards = Rewards();
     // A new day that came during the opening starts the box over: yesterday's box pays nothing.
     if (!rewards[size_t(box->index)] && dm->endLessDate.exp >= kPointsPerBox * (box->index + 1)) {
+      // Marked before the grant, whose hub refresh saves: no stored record pays a box twice.
+      rewards[size_t(box->index)] = true;
       if (const EndlessChallengeRewardExcelItem* row = RewardRow(box->index))
         box->ShowGift(row->Gold, row->DiamondReward, row->GreenFragments, row->BlueFragments, row->PurpleFragments);
-      rewards[size_t(box->index)] = true;
       dm->SaveData(true);
     }
     box->ShowUI();

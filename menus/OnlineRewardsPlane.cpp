@@ -119,9 +119,11 @@ void RewardItem::Claim() {
       dm->playerData.onelineTime < OnlineRewardsPlane::kSlotSeconds * float(maxTime + 1))
     return;
   const OnLineDailyWeeklyTasksExcelItem& r = *row_;
+  // Marked before the grant, whose hub refresh saves: no stored record holds the reward with
+  // the slot still open, which a restart would pay again.
+  flags[size_t(maxTime)] = true;
   panel->ShowGift(r.GoldQuantity, r.DiamondQuantity, r.PhysicalPower, r.GreenQuantity, r.BlueQuantity,
                   r.PurpleQuantity, r.FreeAdCoupons);
-  flags[size_t(maxTime)] = true;
   dm->SaveData(true);
   ChanceTime();
 }

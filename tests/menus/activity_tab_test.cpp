@@ -17,6 +17,7 @@
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "engine/input.hpp"
+#include "engine/json.hpp"
 #include "engine/store.hpp"
 #include "data/DataManager.hpp"
 #include "engine/player.hpp"
@@ -26,6 +27,7 @@
 #include "menus/NewPlayerGuideManger.hpp"
 #include "support/GameFixture.hpp"
 #include "support/build_phase_fixture.hpp"
+#include "support/save_log.hpp"
 #include "support/recorded.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
@@ -53,7 +55,8 @@ struct ActivityWorld {
   MainToActivityPlane* tab = nullptr;
 
   // A new game with the first four levels cleared, or a game restarted on stored records.
-  explicit ActivityWorld(const Records& records = {}) : g(StoreWith(records)) {
+  explicit ActivityWorld(const Records& records = {}, std::unique_ptr<engine::SettingsStore> store = nullptr)
+      : g(records.empty() ? std::move(store) : StoreWith(records)) {
     g.Boot();
     if (!RunToHub(g.player)) return;
     g.player.Frames(2);
@@ -298,6 +301,31 @@ TEST(ActivityTab, ANewSaveAndEachNewDayBringThreeTriesNoPointsAndClosedBoxesAndT
   EXPECT_EQ(tab->text_Count->text, "今天剩余3次") << "the tab shows the new day at once";
   EXPECT_EQ(tab->activityToBattlePlane->text_CanInCount->text, "今日剩余3次");
   EXPECT_EQ(tab->activityToBattlePlane->text_valueFen->text, "今日累计0");
+}
+
+TEST(ActivityTab, NoSaveEverHoldsABoxsRewardWithTheBoxStillClosed) {
+  // Each completed save is what a process killed right after it leaves for the next start.
+  std::vector<testing_support::SaveLogStore::State> saves;
+  ActivityWorld w({}, std::make_unique<testing_support::SaveLogStore>(
+                          std::vector<std::string>{"PlayerData.txt", "EndLessDate.txt"}, &saves));
+  ASSERT_NE(w.tab, nullptr);
+  w.OpenSubPanel();
+  w.endless().exp = 1500;
+  w.tab->UpdateUI();
+  const int coins = w.player().coin;
+  saves.clear();
+  ASSERT_TRUE(ClickPath(w.g.player, kTab + "/ActivityToBattlePlane/boxs/Box0/Get"));
+  w.g.player.Seconds(1.1);
+  bool paid = false;
+  for (size_t i = 0; i < saves.size(); ++i) {
+    const auto p = engine::json::FromJson<PlayerData>(saves[i]["PlayerData.txt"]);
+    const auto e = engine::json::FromJson<EndLessDate>(saves[i]["EndLessDate.txt"]);
+    ASSERT_TRUE(p && e && e->isReward) << "save " << i;
+    if (p->coin <= coins) continue;
+    paid = true;
+    EXPECT_TRUE((*e->isReward)[0]) << "save " << i << " holds the box's coins with the box closed";
+  }
+  EXPECT_TRUE(paid) << "the box's coins were saved";
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // a claim paying its row once, and the panel hidden behind everything while its clock runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "engine/json.hpp"
 #include "engine/player.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
@@ -13,6 +15,7 @@
 #include "menus/OnlineRewardsPlane.hpp"
 #include "support/GameFixture.hpp"
 #include "support/recorded.hpp"
+#include "support/save_log.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -30,7 +33,7 @@ struct OnlineWorld {
   std::vector<int> badges;
   HandlerToken badgeToken;
 
-  OnlineWorld() {
+  explicit OnlineWorld(std::unique_ptr<engine::SettingsStore> store = nullptr) : g(std::move(store)) {
     g.Boot();
     if (!RunToHub(g.player)) return;
     g.player.Frames(2);
@@ -169,6 +172,27 @@ TEST(OnlineRewards, AMissingOrShortFlagListIsMadeWhole) {
   w.CountedAt(1300);
   EXPECT_EQ(w.badges, std::vector<int>{1});
   EXPECT_EQ(*w.player().getOnLineGitf, (std::vector<bool>{true, false, false, false, false, false}));
+}
+
+TEST(OnlineRewards, NoSaveEverHoldsASlotsRewardWithTheSlotStillOpen) {
+  // Each completed save is what a process killed right after it leaves for the next start.
+  std::vector<testing_support::SaveLogStore::State> saves;
+  OnlineWorld w(std::make_unique<testing_support::SaveLogStore>(std::vector<std::string>{"PlayerData.txt"}, &saves));
+  ASSERT_NE(w.panel, nullptr);
+  w.panel->EnterPanel();
+  w.CountedAt(1300);
+  const int coins = w.player().coin;
+  saves.clear();
+  ASSERT_TRUE(ClickPath(w.g.player, kPanel + "/Scroll View/Viewport/Content/RewardItem(Clone)/green"));
+  bool paid = false;
+  for (size_t i = 0; i < saves.size(); ++i) {
+    const auto p = engine::json::FromJson<PlayerData>(saves[i]["PlayerData.txt"]);
+    ASSERT_TRUE(p && p->getOnLineGitf) << "save " << i;
+    if (p->coin <= coins) continue;
+    paid = true;
+    EXPECT_TRUE((*p->getOnLineGitf)[0]) << "save " << i << " holds the slot's coins with the slot open";
+  }
+  EXPECT_TRUE(paid) << "the claim's coins were saved";
 }
 
 TEST(OnlineRewards, TheTaskTabsOnlyTipComingSoon) {
