@@ -13,17 +13,26 @@
 //   x_realtime is simulated seconds per CPU second, peak_MB the process's peak resident size (run
 //   it alone, --benchmark_filter=WholeLevel, for the run's own peak).
 //
-// Profile of BattleFrame/200/300/0 before the engine work (perf record -e cpu-clock, self time):
-//   16.3% PlacementOf (world placement recomputed from the transform chain: collider gather, HpBar)
-//   12.6% World::Step (the update loop over every component, UI ones included)
-//   12.4% World::CollectGarbage (every object and component looked at every frame)
-//   15.7% dynamic_cast and its strcmp (GetComponent per frame: MonsterAnimator, the volley's count)
-//    5.6% MonsterPic::UpdateMove, 3.6% Transform::SetPosition, 2.9% Physics2D::FindOverlaps,
-//    2.4% Physics2D::Gather, 2.3% the sweep's sort, 1.4% Physics2D::HandlersOf
+// Profile of BattleFrame/200/300/0 (perf record -e cpu-clock, self time), before the engine work:
+//   15.5% Physics2D::Report (a hash map of contacts rebuilt and searched per overlap, every stay
+//         told through a copied handler list), 10.6% Physics2D::FindOverlaps, 8.4% PlacementOf
+//         (world placement recomputed from the transform chain per query), 7.4% HandlersOf,
+//   5.2% World::Step (the update loop over every component, UI ones included), 4.4% CollectGarbage
+//         (every object and component looked at every frame), 3.0% Tell, 1.8% the sweep's sort.
+// After (placements kept until a transform above moves, contacts merged over a flat list, empty
+// callbacks and update-less components passed over, the garbage pass only over what was destroyed):
+//   13.3% FindOverlaps, 7.6% the flat kernel's own measuring, 5.9% Report, 5.0% HandlersOf,
+//   2.9% the sweep's sort, 2.9% Transform::SetPosition, 2.3% isActiveAndEnabled, 2.1%
+//   InverseTransformPoint, 2.0% SkeletonComponent::Advance; the rest is the battle, spread thin.
+// Side by side in one run (release, 2026-12-28, 15 shared cores heavily loaded), engine before ->
+// after: BattleFrame/200/0 248 -> 172 us (x_flat 31 -> 23), BattleFrame/200/300 916 -> 536 us
+// (x_flat 58 -> 34), BattleScaling 50/200/800 x_step 4.3 / 27 -> 4.0 / 12, WholeLevel/20
+// 382x -> 996x real time (1,400x on a quieter machine).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -238,13 +247,16 @@ void RunBattleFrame(benchmark::State& state, bool scaling) {
   if (debuffs) b.ArmWithDebuffs();
   for (int i = 0; i < monsters + 120; ++i) b.world.Step(kDt);
   MonsterQueue* wave = b.plane->CurrentQueue();
+  // Back to the start of the path, spread over its first segments before any arrives: three for
+  // 200 monsters, more for more, so the crowd keeps its density as it grows (up to the whole path
+  // but its last segment).
+  const int segments = std::clamp(3 * monsters / 200, 1, std::max(int(b.plane->monsterPath.size()) - 2, 1));
   auto rewind = [&] {
-    // Back to the start of the path, spread over its first segments, before any arrives.
     int k = 0;
     for (auto& r : wave->monsters)
       if (MonsterPic* m = r.get()) {
-        m->nowPosIndex = k % 3;
-        m->time1 = float(k % 50) / 50.0f;
+        m->nowPosIndex = k % segments;
+        m->time1 = float(k / segments % 50) / 50.0f;
         ++k;
       }
   };
