@@ -321,8 +321,8 @@ class RandomPlayer : public testing::TestWithParam<MonkeyRun> {};
 constexpr int kActions = 200;
 constexpr int kWayHome = 300;
 
-// The guided first battle of a new save holds the player until its level ends; it has no way
-// out to the hub, so the way home is only asked for once it let go.
+// The guided first battle of a new save holds the player while its guide shows; it has no way
+// out to the hub then, so the way home is only asked for of a game the guide let go.
 bool GuideHolds() {
   const DataManager* data = DataManager::Instance();
   return data && !data->playerData.GuiteOver && Active(engine::World::Current(), "Canvas/NewPlayGuide(Clone)");
@@ -353,9 +353,8 @@ TEST_P(RandomPlayer, CarelessPlayLeavesSoundRecordsNoErrorsAndTheHubReachable) {
     const std::string context = "the last actions:\n" + monkey.Recent();
     ExpectNoUnexpectedErrors(log, context);
     ExpectSoundRecords(*DataManager::Instance());
-    if (!GuideHolds()) {
-      EXPECT_TRUE(monkey.GoHome(kWayHome)) << context << "on the way home:\n" << monkey.Recent() << monkey.OpenPanels();
-    }
+    const bool home = monkey.GoHome(kWayHome);
+    EXPECT_TRUE(home || GuideHolds()) << context << "on the way home:\n" << monkey.Recent() << monkey.OpenPanels();
     ExpectSoundRecords(*DataManager::Instance());
     ExpectNoUnexpectedErrors(log, monkey.Recent());
   }
