@@ -16,7 +16,7 @@
 #include "menus/BlindBoxes.hpp"
 #include "menus/EconomyGrants.hpp"
 #include "menus/GiftPlane.hpp"
-#include "menus/SpecialShop.hpp"
+#include "menus/OfferShelf.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 

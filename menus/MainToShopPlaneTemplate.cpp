@@ -14,7 +14,7 @@
 #include "menus/BlindBoxes.hpp"
 #include "menus/GiftPlane.hpp"
 #include "menus/MainToShopPlane.hpp"
-#include "menus/SpecialShop.hpp"
+#include "menus/OfferShelf.hpp"
 #include "menus/TemplateParts.hpp"
 
 namespace {

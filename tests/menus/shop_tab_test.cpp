@@ -10,7 +10,7 @@
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "menus/GiftPlane.hpp"
-#include "menus/SpecialShop.hpp"
+#include "menus/OfferShelf.hpp"
 #include "support/recorded.hpp"
 #include "support/shop_fixture.hpp"
 

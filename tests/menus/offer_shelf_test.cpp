@@ -9,7 +9,7 @@
 
 #include "engine/player.hpp"
 #include "menus/GiftPlane.hpp"
-#include "menus/SpecialShop.hpp"
+#include "menus/OfferShelf.hpp"
 #include "support/recorded.hpp"
 #include "support/shop_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "menus/SpecialShop.hpp"
+#include "menus/OfferShelf.hpp"
 
 #include <fmt/format.h>
 
