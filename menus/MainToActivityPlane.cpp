@@ -19,6 +19,7 @@
 #include "menus/DailyGift.hpp"
 #include "menus/MainPlaneCopyWithQuillaroPlane.hpp"
 #include "menus/MainToBattlePlane.hpp"
+#include "menus/MainToBagPlane.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -291,10 +292,7 @@ bool MainToActivityPlane::StarEndLess() {
     Tip("次数不足");
     return false;
   }
-  int deployed = 0;
-  if (dm->bagData.BattleTowerItems_id)
-    for (int id : *dm->bagData.BattleTowerItems_id) deployed += id != 0;
-  if (deployed < dm->bagData.lockNum + 1) {
+  if (!MainToBagPlane::LineUpComplete(dm->bagData)) {
     Tip("装备有未上阵位");
     return false;
   }

@@ -300,6 +300,14 @@ int MainToBagPlane::DeployedCount(const BagData& bag) {
                            [](int id) { return id != 0 && id != kFixedTower; }));
 }
 
+bool MainToBagPlane::LineUpComplete(const BagData& bag) {
+  const int cards = bag.BattleTowerItems_id
+                        ? int(std::count_if(bag.BattleTowerItems_id->begin(), bag.BattleTowerItems_id->end(),
+                                            [](int id) { return id != 0; }))
+                        : 0;
+  return cards >= bag.lockNum + 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cards
 

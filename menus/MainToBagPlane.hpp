@@ -73,6 +73,8 @@ class MainToBagPlane : public BasePanel {
   static bool ChanceToBattle(BagData& bag, int item1, int myItem);
   // The deployed towers besides the fixed one.
   static int DeployedCount(const BagData& bag);
+  // A battle starts only when every unlocked slot and the fixed tower's hold a card.
+  static bool LineUpComplete(const BagData& bag);
 
  private:
   engine::Routine StarConMaxToMin();

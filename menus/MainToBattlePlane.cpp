@@ -26,6 +26,7 @@
 #include "menus/MopUpPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
 #include "menus/TongZhiPlane.hpp"
+#include "menus/MainToBagPlane.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -514,10 +515,7 @@ bool MainToBattlePlane::GameStar() {
     Tip("体力不足");
     return false;
   }
-  int deployed = 0;
-  if (dm->bagData.BattleTowerItems_id)
-    for (int id : *dm->bagData.BattleTowerItems_id) deployed += id != 0;
-  if (deployed < dm->bagData.lockNum + 1) {
+  if (!MainToBagPlane::LineUpComplete(dm->bagData)) {
     Tip("装备有未上阵位");
     return false;
   }
