@@ -23,10 +23,6 @@ constexpr float kShownCopyScale = 0.5f;
 constexpr float kTallPicture = 220;
 constexpr float kTallPictureScale = 0.7f;
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (engine::Text* t = text.get()) t->text = std::move(value);
 }

@@ -61,3 +61,7 @@ void GameController::ApplyEffectPoolRule(bool gameoverSet) {
   else
     layers->Hide();
 }
+
+void PlayEffect(std::string_view clip) {
+  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
+}

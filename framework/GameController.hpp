@@ -60,3 +60,6 @@ class GameController : public engine::Component {
   bool m_Pause = false;
   bool m_gameover = false;
 };
+
+// A sound effect at full speed, when the controller is up (a menu may run without it).
+void PlayEffect(std::string_view clip);

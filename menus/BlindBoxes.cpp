@@ -4,6 +4,7 @@
 
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "framework/GameController.hpp"
 #include "framework/Singleton.hpp"
 #include "framework/TimerManager.hpp"
 #include "menus/EconomyGrants.hpp"
@@ -12,7 +13,6 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
-using economy::PlayEffect;
 using economy::Tip;
 
 namespace {

@@ -14,10 +14,6 @@
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 const DailyAttendanceExcelItem* Row(int id) {
   DataManager* dm = DataManager::Instance();
   const DailyAttendanceExcelItem* row = dm ? dm->dailyAttendanceExcelData.GetDailyAttendanceExcelItem(id) : nullptr;

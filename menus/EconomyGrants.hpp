@@ -19,7 +19,6 @@ void RefreshHub();
 // The reward pop-up of the main scene: the `giftPlane` of the shop tab.
 GiftPlane* SceneGiftPlane();
 
-void PlayEffect(std::string_view clip);
 void Tip(std::string_view text);
 
 // coin and allcoin grow by n; the coin reports are sent; the coin sound plays when `sound`.

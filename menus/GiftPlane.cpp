@@ -11,6 +11,7 @@
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui_graphic.hpp"
+#include "framework/GameController.hpp"
 #include "framework/FactoryType.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/Singleton.hpp"
@@ -75,7 +76,7 @@ void GiftPlane::Init(MainToShopPlane* host) {
 }
 
 void GiftPlane::CloseClick() {
-  economy::PlayEffect("2所有返回或关闭按钮");
+  PlayEffect("2所有返回或关闭按钮");
   Close();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
 #include "engine/ui_rect.hpp"
+#include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/RedPointSystem.hpp"
@@ -20,7 +21,6 @@
 #include "menus/MainToBattlePlane.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
-using economy::PlayEffect;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "framework/RedPointSystem.hpp"
 #include "framework/TimerManager.hpp"
 #include "framework/UIFacade.hpp"
+#include "menus/EconomyGrants.hpp"
 #include "menus/MainToBagPlane.hpp"
 #include "menus/MainToShopPlane.hpp"
 #include "menus/NewPlayerGuideManger.hpp"
@@ -30,10 +31,6 @@ namespace {
 
 constexpr std::array<const char*, 4> kTabPanels = {"MainToShopPlane", "MainToBagPlane", "MainToBattlePlane",
                                                    "MainToActivityPlane"};
-
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
 
 engine::DateTime Now() { return engine::World::Current().clock().LocalNow(); }
 
@@ -275,13 +272,7 @@ void MainPlaneCopyWithQuillaroPlane::AddDiamond() {
   if (!DeveloperSwitch::on) return;
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
-  PlayerData& p = dm->playerData;
-  Grow(p.diamond, 1);
-  Grow(p.alldiamond, 1);
-  TDAnalyticsManager& td = TDAnalyticsManager::instance();
-  td.Total_Gem_Number(p.alldiamond);
-  td.One_Gem_Number(1);
-  PlayEffect("13战斗外所有获得钻石音效");
+  economy::GrantDiamonds(dm->playerData, 1);
   UpdatePanel();
 }
 

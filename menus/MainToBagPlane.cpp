@@ -27,10 +27,6 @@ namespace {
 
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 void Tip(const std::string& text) {
   if (TipManger::instance) TipManger::instance->AddTip(text);
 }

@@ -20,7 +20,6 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
-using economy::PlayEffect;
 using economy::Tip;
 
 namespace {

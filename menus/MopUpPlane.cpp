@@ -8,6 +8,7 @@
 #include "data/DataManager.hpp"
 #include "data/RecordRanges.hpp"
 #include "engine/log.hpp"
+#include "framework/GameController.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/Singleton.hpp"
@@ -19,7 +20,6 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
-using economy::PlayEffect;
 using economy::Tip;
 
 namespace {

@@ -23,10 +23,6 @@ constexpr float kClosedScale = 0.5f;
 constexpr const char* kClickSound = "1按钮点击";
 constexpr const char* kBackSound = "2所有返回或关闭按钮";
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 // The canvas outlives scene loads; the pop-up belongs to the scene it was made in.
 class NormalPopPanelSceneWatch {
  public:

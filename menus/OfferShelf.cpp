@@ -7,6 +7,7 @@
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "data/DataManager.hpp"
 #include "engine/log.hpp"
+#include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/RedPointSystem.hpp"
 #include "framework/Singleton.hpp"
@@ -16,7 +17,6 @@
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
-using economy::PlayEffect;
 using economy::Tip;
 
 namespace {

@@ -20,10 +20,6 @@
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 void Tip(std::string_view text) {
   if (TipManger::instance) TipManger::instance->AddTip(text);
 }

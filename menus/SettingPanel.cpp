@@ -14,10 +14,6 @@
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 AudioSourceManager* Audio() {
   GameManager* gm = GameManager::Instance;
   return gm ? gm->audioSourceManager.get() : nullptr;

@@ -9,15 +9,15 @@
 #include "framework/Singleton.hpp"
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
+#include "menus/EconomyGrants.hpp"
 #include "menus/MainToBattlePlane.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
+using economy::GrantDiamonds;
+using economy::RefreshHub;
 
 // Draws the panel on top.
 void Open(BasePanel& panel) {
@@ -26,27 +26,6 @@ void Open(BasePanel& panel) {
 }
 
 void Hide(BasePanel& panel) { panel.gameObject().SetActive(false); }
-
-// A diamond grant outside battle: the balance and the total, their reports and the sound; the
-// hub's refresh that follows saves.
-void GrantDiamonds(PlayerData& p, int n) {
-  Grow(p.diamond, n);
-  Grow(p.alldiamond, n);
-  TDAnalyticsManager& td = TDAnalyticsManager::instance();
-  td.Total_Gem_Number(p.alldiamond);
-  td.One_Gem_Number(n);
-  PlayEffect("13战斗外所有获得钻石音效");
-}
-
-void RefreshHub(UIFacade* ui) {
-  if (IBasePanel* hub = ui ? ui->GetPanel("MainPlaneCopyWithQuillaroPlane") : nullptr) {
-    hub->UpdatePanel();
-    return;
-  }
-  // Without the hub the grant is still kept.
-  engine::log::Warning("no hub panel \"MainPlaneCopyWithQuillaroPlane\" to show the reward; saving it directly");
-  if (DataManager* dm = DataManager::Instance()) dm->SaveData(true);
-}
 
 }  // namespace
 
@@ -84,7 +63,7 @@ void ShareFriendsPanel::ShareCallback(bool succeed) {
   Grow(p.freeAdCouponsCount, 1);
   GrantDiamonds(p, kDiamonds);
   Hide(*this);
-  RefreshHub(mUIFacade);
+  RefreshHub();
 }
 
 void ShareFriendsPanel::Close() {
@@ -116,7 +95,7 @@ void CeBianlanGuangGaoPlane::ToGuangGao() {
     dm->playerData.isHideCBL = true;
   }
   GrantDiamonds(dm->playerData, kDiamonds);
-  RefreshHub(mUIFacade);
+  RefreshHub();
   Hide(*this);
   ShowTaken();
 }

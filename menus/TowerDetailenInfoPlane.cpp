@@ -25,10 +25,6 @@
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 void Tip(const std::string& text) {
   if (TipManger::instance) TipManger::instance->AddTip(text);
 }

@@ -30,10 +30,6 @@
 
 namespace {
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 int NowLevel() { return GameManager::Instance ? GameManager::Instance->nowLevel : 1; }
 
 bool Building() { return GameController::Instance && GameController::Instance->isBuilding; }

@@ -23,6 +23,7 @@
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
 #include "framework/UIManager.hpp"
+#include "menus/EconomyGrants.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -31,10 +32,6 @@ namespace {
 constexpr const char* kRowTemplate = "GameEndRewardItem";
 
 int NowLevel() { return GameManager::Instance ? GameManager::Instance->nowLevel : 1; }
-
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
 
 int WaveCount(int level) {
   DataManager* dm = DataManager::Instance();
@@ -255,11 +252,7 @@ void GameEndPlane::GetReward() {
   if (!dm) return;
   rate = 1;
   PlayerData& p = dm->playerData;
-  Grow(p.coin, rewardCoin * rate);
-  Grow(p.allcoin, rewardCoin * rate);
-  TDAnalyticsManager& td = TDAnalyticsManager::instance();
-  td.Total_Coin_Number(p.allcoin);
-  td.One_Coin_Number(rewardCoin * rate);
+  economy::GrantCoins(p, rewardCoin * rate, false);
   BagData& bag = dm->bagData;
   if (!bag.debrisNum) bag.debrisNum.emplace();
   for (const auto& [item, count] : SuiPian) {

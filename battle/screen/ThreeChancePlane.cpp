@@ -24,10 +24,6 @@ namespace {
 
 int GuideIndex() { return NewPlayerGuideManger::instance ? NewPlayerGuideManger::instance->guiteIndex : -1; }
 
-void PlayEffect(std::string_view clip) {
-  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(clip, 1);
-}
-
 void SetPause(bool value) {
   if (GameController* gc = GameController::Instance) gc->SetIsPause(value);
 }
