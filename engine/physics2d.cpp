@@ -90,21 +90,29 @@ void Physics2D::Gather() {
   size_t keep = 0;
   for (const Entry& e : colliders_) {
     if (!world_.IsAliveId(e.id)) continue;
-    colliders_[keep++] = e;
-    CircleCollider2D* c = e.collider;
-    if (!c->isActiveAndEnabled()) continue;
+    const uint32_t entry = uint32_t(keep);
+    Entry& kept = colliders_[keep++];
+    kept = e;
+    CircleCollider2D* c = kept.collider;
+    if (!c->isActiveAndEnabled()) {
+      kept.rank = kUnranked;
+      continue;
+    }
     Vec3 p = c->WorldCenter();
     float r = c->EffectiveRadius();
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
       if (!c->warned_) log::Warning("collider on {} has no finite position or radius: it touches nothing", c->gameObject().name());
       c->warned_ = true;
+      kept.rank = kUnranked;
       continue;
     }
     GameObject& go = c->gameObject();
-    bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, e.id, go.id(), c->lifeOrder_, c->activation_,
-                       c->isTrigger, !HandlersOf(*c).handlers_.empty()});
+    HandlersOf(*c);
+    bodies_.push_back({p.x - r, p.x + r, p.y - r, p.y + r, p.x, p.y, r, c, kept.id, go.id(), c->lifeOrder_, c->activation_,
+                       entry, c->isTrigger, !c->handlers_.empty(), c->hears_});
   }
   colliders_.resize(keep);
+  gatheredChanges_ = world_.componentChanges();
 }
 
 // Sort and sweep along the axis the listening circles spread over most: only circles whose
@@ -115,21 +123,19 @@ void Physics2D::FindOverlaps() {
   if (n < 2) return;
   // Only pairs with a listening side are looked at, so their spread picks the axis: a parked
   // crowd far off must not turn the sweep along the lanes of the path.
-  double sx = 0, sy = 0, sxx = 0, syy = 0, count = 0;
+  double sx = 0, sy = 0, sxx = 0, syy = 0, listening = 0;
   for (const Body& b : bodies_)
     if (b.listens) {
-      sx += b.x, sy += b.y, count += 1;
+      sx += b.x, sy += b.y, listening += 1;
       sxx += double(b.x) * b.x, syy += double(b.y) * b.y;
     }
-  const bool alongX = count == 0 || sxx - sx * sx / count >= syy - sy * sy / count;
-  order_.clear();
-  for (uint32_t i = 0; i < uint32_t(n); ++i) order_.emplace_back(alongX ? bodies_[i].minX : bodies_[i].minY, i);
-  std::sort(order_.begin(), order_.end());
+  const bool alongX = listening == 0 || sxx - sx * sx / listening >= syy - sy * sy / listening;
+  SortOrder(alongX);
   constexpr uint8_t kTrigger = 1, kListens = 2;
   sweep_.clear();
   for (const auto& [lo, i] : order_) {
     const Body& b = bodies_[i];
-    sweep_.push_back({lo, alongX ? b.maxX : b.maxY, b.x, b.y, b.r, i,
+    sweep_.push_back({lo, alongX ? b.maxX : b.maxY, b.x, b.y, b.r, i, b.object,
                       uint8_t((b.trigger ? kTrigger : 0) | (b.listens ? kListens : 0))});
   }
 
@@ -138,33 +144,87 @@ void Physics2D::FindOverlaps() {
   nextListener_.assign(n + 1, uint32_t(n));
   for (size_t i = n; i-- > 1;) nextListener_[i - 1] = (sweep_[i].flags & kListens) ? uint32_t(i) : nextListener_[i];
 
-  found_.clear();
+  // Each candidate is written and kept only when it overlaps: no branch on the outcome, which
+  // is hard to guess in a crowd.
+  size_t count = 0;
+  auto test = [&](const SweepEntry& a, const SweepEntry& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
+    const bool hit = ((a.flags | b.flags) & kTrigger) && dx * dx + dy * dy <= rr * rr && a.object != b.object;
+    found_[count] = {std::min(a.body, b.body), std::max(a.body, b.body), kNew};
+    count += hit;
+  };
   for (size_t i = 0; i < n; ++i) {
     const SweepEntry& a = sweep_[i];
-    const bool listens = a.flags & kListens;
-    for (size_t j = listens ? i + 1 : nextListener_[i]; j < n && sweep_[j].lo <= a.hi; j = listens ? j + 1 : nextListener_[j]) {
-      const SweepEntry& b = sweep_[j];
-      if (!((a.flags | b.flags) & kTrigger)) continue;
-      const float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
-      if (dx * dx + dy * dy > rr * rr) continue;
-      if (bodies_[a.body].object == bodies_[b.body].object) continue;
-      found_.push_back({std::min(a.body, b.body), std::max(a.body, b.body), kNew});
+    if (a.flags & kListens) {
+      size_t end = i + 1;
+      while (end < n && sweep_[end].lo <= a.hi) ++end;
+      if (found_.size() < count + (end - i)) found_.resize(std::max(2 * found_.size(), count + (end - i)));
+      for (size_t j = i + 1; j < end; ++j) test(a, sweep_[j]);
+    } else {
+      for (size_t j = nextListener_[i]; j < n && sweep_[j].lo <= a.hi; j = nextListener_[j]) {
+        if (found_.size() <= count) found_.resize(std::max<size_t>(2 * found_.size(), 64));
+        test(a, sweep_[j]);
+      }
     }
   }
+  foundCount_ = count;
 
   // Counting sort by the elder body, then by the younger within each: bodies are in the order
   // their colliders came to life.
   bucket_.assign(n + 1, 0);
-  for (const Overlap& o : found_) ++bucket_[o.a + 1];
+  const Overlap* found = found_.data();
+  for (size_t k = 0; k < count; ++k) ++bucket_[found[k].a + 1];
   for (size_t i = 1; i <= n; ++i) bucket_[i] += bucket_[i - 1];
-  overlaps_.resize(found_.size());
-  for (const Overlap& o : found_) overlaps_[bucket_[o.a]++] = o;
+  overlaps_.resize(count);
+  for (size_t k = 0; k < count; ++k) overlaps_[bucket_[found[k].a]++] = found[k];
   for (size_t start = 0; start < overlaps_.size();) {
     size_t end = start + 1;
     while (end < overlaps_.size() && overlaps_[end].a == overlaps_[start].a) ++end;
     std::sort(overlaps_.begin() + long(start), overlaps_.begin() + long(end),
               [](const Overlap& l, const Overlap& r) { return l.b < r.b; });
     start = end;
+  }
+}
+
+// order_ becomes the bodies by (extent start, body), the same order a full sort gives.
+void Physics2D::SortOrder(bool alongX) {
+  const size_t n = bodies_.size();
+  auto key = [&](uint32_t i) { return std::pair<float, uint32_t>(alongX ? bodies_[i].minX : bodies_[i].minY, i); };
+  order_.clear();
+  if (alongX == lastAlongX_) {
+    // Last step's order of those still here, then the newcomers.
+    lastOrder_.assign(lastOrder_.size(), kUnranked);
+    for (uint32_t i = 0; i < uint32_t(n); ++i) {
+      Entry& e = colliders_[bodies_[i].entry];
+      if (e.rank < lastOrder_.size() && lastOrder_[e.rank] == kUnranked)
+        lastOrder_[e.rank] = i;
+      else
+        e.rank = kUnranked;
+    }
+    for (uint32_t i : lastOrder_)
+      if (i != kUnranked) order_.push_back(key(i));
+    for (uint32_t i = 0; i < uint32_t(n); ++i)
+      if (colliders_[bodies_[i].entry].rank == kUnranked) order_.push_back(key(i));
+    // Insertion sort while the order is nearly right; a shuffled one is sorted in full.
+    size_t moves = 0;
+    const size_t budget = 8 * n + 64;
+    for (size_t k = 1; k < order_.size() && moves <= budget; ++k) {
+      const auto item = order_[k];
+      size_t j = k;
+      for (; j > 0 && item < order_[j - 1]; --j) order_[j] = order_[j - 1];
+      order_[j] = item;
+      moves += k - j;
+    }
+    if (moves > budget) std::sort(order_.begin(), order_.end());
+  } else {
+    for (uint32_t i = 0; i < uint32_t(n); ++i) order_.push_back(key(i));
+    std::sort(order_.begin(), order_.end());
+  }
+  lastAlongX_ = alongX;
+  lastOrder_.resize(n);
+  for (uint32_t k = 0; k < uint32_t(n); ++k) {
+    lastOrder_[k] = order_[k].second;
+    colliders_[bodies_[order_[k].second].entry].rank = k;
   }
 }
 
@@ -230,8 +290,8 @@ void Physics2D::Report() {
       const Contact& c = contacts_[o.going];
       nextContacts_.push_back(c);
       // Most handlers (shots) have no stay of their own: a stay nobody hears costs nothing.
-      if (c.toldA && (HandlersOf(a).hears_ & uint8_t(Kind::Stay)) && both()) Tell(a.handlers_, Kind::Stay, b, both);
-      if (c.toldB && (HandlersOf(b).hears_ & uint8_t(Kind::Stay)) && both()) Tell(b.handlers_, Kind::Stay, a, both);
+      if (c.toldA && (HearsNow(ba) & uint8_t(Kind::Stay)) && both()) Tell(a.handlers_, Kind::Stay, b, both);
+      if (c.toldB && (HearsNow(bb) & uint8_t(Kind::Stay)) && both()) Tell(b.handlers_, Kind::Stay, a, both);
     }
   }
   contacts_.swap(nextContacts_);

@@ -118,8 +118,10 @@ class Physics2D {
     ObjectId object;
     uint64_t life;
     uint32_t activation;
+    uint32_t entry;  // in colliders_
     bool trigger;
     bool listens;  // its object has a trigger handler
+    uint8_t hears;  // its handlers' callbacks, as the gather found them
   };
   // Kept in the order of (lifeA, lifeB): the order overlaps are found in, so a step matches the
   // contacts going on by one merge and the ended ones come out in order.
@@ -140,6 +142,7 @@ class Physics2D {
     float lo, hi;  // extent along the sweep axis
     float x, y, r;
     uint32_t body;
+    ObjectId object;
     uint8_t flags;  // kTrigger | kListens
   };
 
@@ -149,6 +152,11 @@ class Physics2D {
   void FindOverlaps();
   void Report();
   static CircleCollider2D& HandlersOf(CircleCollider2D& c);
+  // The callbacks a body's handlers have: as gathered while no component anywhere has changed
+  // since, else looked up afresh.
+  uint8_t HearsNow(const Body& b) const {
+    return world_.componentChanges() == gatheredChanges_ ? b.hears : HandlersOf(*b.collider).hears_;
+  }
   // Not destroyed, deactivated or disabled since the positions were read. Only for bodies of
   // this step, whose memory lasts until the frame's end.
   static bool Eligible(const Body& b) {
@@ -158,16 +166,25 @@ class Physics2D {
   World& world_;
   float deltaTime_ = 0;
   uint64_t stepCount_ = 0;
+  static constexpr uint32_t kUnranked = uint32_t(-1);
   struct Entry {
     ObjectId id;
     CircleCollider2D* collider;
+    uint32_t rank = kUnranked;  // its place in the last step's sweep order
   };
   std::vector<Entry> colliders_;
   std::vector<Body> bodies_;
   std::vector<std::pair<float, uint32_t>> order_;
+  // The last step's sweep order, by collider: a step starts from it, as bodies move little
+  // between frames, and sorts what moved by insertion.
+  std::vector<uint32_t> lastOrder_;
+  bool lastAlongX_ = true;
+  void SortOrder(bool alongX);
   std::vector<SweepEntry> sweep_;
   std::vector<uint32_t> nextListener_;
-  std::vector<Overlap> found_;
+  std::vector<Overlap> found_;  // storage: the first foundCount_ are this step's
+  size_t foundCount_ = 0;
+  uint64_t gatheredChanges_ = 0;
   std::vector<uint32_t> bucket_;
   std::vector<Overlap> overlaps_;
   std::vector<uint32_t> ended_;  // contacts of the last step that end in this one

@@ -84,10 +84,11 @@ class SkeletonSystem {
     std::erase_if(skeletons_, [this](const Entry& e) { return !world_.IsAliveId(e.id); });
     snapshot_ = skeletons_;  // listeners may make new skeletons: they move from the next frame
     const float dt = world_.time().deltaTime;
+    const uint64_t frame = world_.time().frameCount;
     advancing_ = true;
     for (const Entry& e : snapshot_)
       if (world_.IsAliveId(e.id) && e.skeleton->isActiveAndEnabled())
-        e.skeleton->Advance(dt * std::max(e.skeleton->timeScale, 0.0f));
+        e.skeleton->Advance(dt * std::max(e.skeleton->timeScale, 0.0f), frame);
     advancing_ = false;
   }
   World& world_;
@@ -202,12 +203,15 @@ bool SkeletonComponent::RaiseComplete(const std::shared_ptr<TrackEntry>& entry) 
   return true;
 }
 
-void SkeletonComponent::Advance(float delta) {
+void SkeletonComponent::Advance(float delta, uint64_t frame) {
   if (!(delta > 0)) return;
-  const std::vector<std::shared_ptr<TrackEntry>> tracks = tracks_;
-  const uint64_t frame = gameObject().world().time().frameCount;
-  for (const auto& entry : tracks)
-    if (entry && entry->heldInFrame_ != frame && Current(entry)) AdvanceEntry(entry, delta);
+  // Listeners may replace or add tracks while one advances; what they set now is held until the
+  // next frame, so walking the live list advances what was there when the walk began.
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    if (!tracks_[i] || tracks_[i]->heldInFrame_ == frame) continue;
+    const std::shared_ptr<TrackEntry> entry = tracks_[i];  // alive while its listeners replace it
+    if (Current(entry)) AdvanceEntry(entry, delta);
+  }
 }
 
 void SkeletonComponent::AdvanceEntry(const std::shared_ptr<TrackEntry>& entry, double delta) {

@@ -175,7 +175,7 @@ class SkeletonComponent : public Component {
     EventListener onEvent;
     CompleteListener onComplete;
   };
-  void Advance(float delta);
+  void Advance(float delta, uint64_t frame);
   void AdvanceEntry(const std::shared_ptr<TrackEntry>& entry, double delta);
   // False once the entry is no longer current or the skeleton is gone: stop raising for it.
   bool RaiseEvent(const std::shared_ptr<TrackEntry>& entry, const SkeletonTimedEvent& e);

@@ -127,8 +127,9 @@ Rect ScrollRect::ContentBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float ScrollRect::NormalizedPosition(int axis) const {
-  Rect c = ContentBounds(), v = ViewBounds();
+float ScrollRect::NormalizedPosition(int axis) const { return NormalizedPosition(axis, ContentBounds(), ViewBounds()); }
+
+float ScrollRect::NormalizedPosition(int axis, const Rect& c, const Rect& v) {
   float cMin = axis ? c.y : c.x, cSize = axis ? c.height : c.width;
   float vMin = axis ? v.y : v.x, vSize = axis ? v.height : v.width;
   const float e = 1e-3f;
@@ -197,14 +198,18 @@ void ScrollRect::OnDisable() { UiLayoutService::Of(gameObject().world()).Remove(
 void ScrollRect::LateStep() {
   RectTransform* c = content.get();
   if (!c) return;
-  Rect cb = ContentBounds(), vb = ViewBounds();
-  if (Scrollbar* h = horizontalScrollbar.get()) {
-    h->value = horizontalNormalizedPosition();
-    h->size = cb.width > 0 ? std::clamp(vb.width / cb.width, 0.0f, 1.0f) : 1.0f;
-  }
-  if (Scrollbar* s = verticalScrollbar.get()) {
-    s->value = verticalNormalizedPosition();
-    s->size = cb.height > 0 ? std::clamp(vb.height / cb.height, 0.0f, 1.0f) : 1.0f;
+  Scrollbar* h = horizontalScrollbar.get();
+  Scrollbar* s = verticalScrollbar.get();
+  if (h || s) {
+    const Rect cb = ContentBounds(), vb = ViewBounds();
+    if (h) {
+      h->value = NormalizedPosition(0, cb, vb);
+      h->size = cb.width > 0 ? std::clamp(vb.width / cb.width, 0.0f, 1.0f) : 1.0f;
+    }
+    if (s) {
+      s->value = NormalizedPosition(1, cb, vb);
+      s->size = cb.height > 0 ? std::clamp(vb.height / cb.height, 0.0f, 1.0f) : 1.0f;
+    }
   }
   Vec3 now = c->transform().position();
   bool moved = haveLast_ && !(now == lastContentPosition_);

@@ -129,6 +129,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
 
  private:
   float NormalizedPosition(int axis) const;
+  static float NormalizedPosition(int axis, const Rect& content, const Rect& view);
   void SetNormalizedPosition(float v, int axis);
   RectTransform* View() const;
   void MoveContent(const Vec2& viewDelta);

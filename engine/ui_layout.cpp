@@ -40,18 +40,22 @@ void LayoutGroup::PlaceUpperLeft(RectTransform& child, const Vec2& corner) {
   child.transform().SetLocalPosition({corner.x + p.x * r.width, corner.y - (1 - p.y) * r.height, local.z});
 }
 
-std::vector<double> LayoutGroup::Signature() const {
-  std::vector<double> s;
+void LayoutGroup::Signature(std::vector<double>& s) const {
+  s.clear();
   RectTransform* own = GetComponent<RectTransform>();
   Rect r = own ? own->rect() : Rect{};
   s.insert(s.end(), {r.width, r.height, double(padding.left), double(padding.right), double(padding.top),
                      double(padding.bottom), double(int(childAlignment))});
   AddSettings(s);
-  for (RectTransform* c : LaidOutChildren()) {
+  // The same children as LaidOutChildren, without a list made every frame.
+  for (Transform* child : transform().children()) {
+    GameObject& go = child->gameObject();
+    if (go.destroyed() || !go.activeSelf()) continue;
+    RectTransform* c = go.GetComponent<RectTransform>();
+    if (!c) continue;
     Rect cr = c->rect();
-    s.insert(s.end(), {double(c->gameObject().id()), cr.width, cr.height, c->pivot().x, c->pivot().y});
+    s.insert(s.end(), {double(go.id()), cr.width, cr.height, c->pivot().x, c->pivot().y});
   }
-  return s;
 }
 
 void LayoutGroup::Rebuild() {
@@ -59,12 +63,13 @@ void LayoutGroup::Rebuild() {
   std::vector<RectTransform*> children = LaidOutChildren();
   for (RectTransform* c : children) c->SetAnchors({0, 1}, {0, 1});
   Arrange(children);
-  signature_ = Signature();
+  Signature(signature_);
 }
 
 void LayoutGroup::LateStep() {
   if (!isActiveAndEnabled()) return;
-  std::vector<double> now = Signature();
+  static thread_local std::vector<double> now;  // reused: this runs for every group every frame
+  Signature(now);
   if (now == signature_) return;
   Rebuild();
 }
@@ -209,13 +214,8 @@ int Depth(const Component& c) {
 }  // namespace
 
 void UiLayoutService::Step() {
-  struct Item {
-    int depth;
-    int kind;  // a fitter sizes its object before that object's group places the children
-    size_t order;
-    Component* c;
-  };
-  std::vector<Item> items;
+  std::vector<Item>& items = items_;
+  items.clear();
   for (auto& f : fitters_)
     if (ContentSizeFitter* c = f.get()) items.push_back({Depth(*c), 0, items.size(), c});
   for (auto& g : groups_)
@@ -225,7 +225,8 @@ void UiLayoutService::Step() {
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.order < b.order;
   });
-  std::vector<Ref<Component>> refs;
+  std::vector<Ref<Component>>& refs = refs_;
+  refs.clear();
   for (const Item& i : items) refs.emplace_back(i.c);
   for (size_t i = 0; i < items.size(); ++i) {
     if (!refs[i]) continue;
@@ -234,7 +235,8 @@ void UiLayoutService::Step() {
     else
       static_cast<LayoutGroup*>(items[i].c)->LateStep();
   }
-  std::vector<Ref<ScrollRect>> scrolls = scrollRects_;
+  std::vector<Ref<ScrollRect>>& scrolls = scrolls_;
+  scrolls = scrollRects_;
   for (auto& s : scrolls)
     if (ScrollRect* r = s.get()) r->LateStep();
 }

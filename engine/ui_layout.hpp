@@ -59,7 +59,7 @@ class LayoutGroup : public Component {
   static void PlaceUpperLeft(RectTransform& child, const Vec2& corner);
 
  private:
-  std::vector<double> Signature() const;
+  void Signature(std::vector<double>& out) const;
   std::vector<double> signature_;
 };
 
@@ -137,6 +137,16 @@ class UiLayoutService {
   std::vector<Ref<LayoutGroup>> groups_;
   std::vector<Ref<ContentSizeFitter>> fitters_;
   std::vector<Ref<ScrollRect>> scrollRects_;
+  // Kept between frames so the pass makes no lists of its own.
+  struct Item {
+    int depth;
+    int kind;  // a fitter sizes its object before that object's group places the children
+    size_t order;
+    Component* c;
+  };
+  std::vector<Item> items_;
+  std::vector<Ref<Component>> refs_;
+  std::vector<Ref<ScrollRect>> scrolls_;
 };
 
 }  // namespace engine

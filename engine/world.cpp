@@ -257,6 +257,16 @@ int GameObject::scene() const {
   return t->go_->scene_;
 }
 
+void GameObject::ComponentsChanged() {
+  ++componentsVersion_;
+  ++world_->componentChanges_;
+}
+
+void GameObject::ForgetLookups() const {
+  lookups_.fill({});
+  lookupsVersion_ = componentsVersion_;
+}
+
 bool GameObject::activeInHierarchy() const {
   if (destroyed_) return false;
   for (const Transform* t = &transform_; t; t = t->parent_)
@@ -287,7 +297,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   raw->id_ = World::NextId();
   world_->Register(raw->id_);
   components_.push_back(std::move(c));
-  ++componentsVersion_;
+  ComponentsChanged();
   raw->slot_ = world_->components_.size();
   world_->components_.push_back(raw);
   if (OverridesUpdate(*raw)) {
@@ -451,6 +461,7 @@ void World::DestroyNow(GameObject& go) {
       Component* c = g->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      g->ComponentsChanged();
       deadComponents_.push_back(c);
       Unregister(c->id_);
       if (c->hasRoutines_) StopRoutinesOf(*c);
@@ -472,6 +483,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enableOn_) DisableComponent(c);
   c.destroyed_ = true;
+  c.go_->ComponentsChanged();
   garbage_ = true;
   deadComponents_.push_back(&c);
   Unregister(c.id_);
@@ -793,7 +805,7 @@ void World::CollectGarbage() {
   for (GameObject* o : componentOwners_)
     if (!o->destroyed_) {
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-      ++o->componentsVersion_;
+      o->ComponentsChanged();
       o->deadComponents_ = false;
     }
   componentOwners_.clear();

@@ -12,7 +12,9 @@
 //   routines. Inactive objects and disabled components get no callbacks.
 // - One frame (World::Step): input, physics, pending starts, updates in creation order,
 //   routines and tweens, end-of-frame waits, deferred destroys, then scene loads.
+#include <array>
 #include <cstdint>
+#include <typeinfo>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,7 +243,7 @@ class GameObject {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  // Changes whenever a component joins or leaves the list.
+  // Changes whenever a component joins the list or is destroyed.
   uint64_t componentsVersion() const { return componentsVersion_; }
 
  private:
@@ -250,6 +252,14 @@ class GameObject {
   friend class Component;
   GameObject(World& world, std::string name);
   void AttachComponent(std::unique_ptr<Component> c);
+  // The last few GetComponent answers, by type, kept while the component list is unchanged:
+  // per-frame lookups then cost a compare instead of a cast over every component.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;  // the T* answered, null for none
+  };
+  void ForgetLookups() const;
+  void ComponentsChanged();
 
   World* world_;
   ObjectId id_;
@@ -263,6 +273,9 @@ class GameObject {
   int scene_ = 0;
   size_t slot_ = 0;  // place in the world's list of objects
   uint64_t componentsVersion_ = 0;
+  mutable uint64_t lookupsVersion_ = 0;
+  mutable uint8_t nextLookup_ = 0;
+  mutable std::array<Lookup, 4> lookups_{};
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -304,6 +317,8 @@ class World {
   std::vector<GameObject*> RootObjects() const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Changes whenever any object's component list changes (see componentsVersion).
+  uint64_t componentChanges() const { return componentChanges_; }
   bool IsAliveId(ObjectId id) const {
     size_t word = size_t(id >> 6);
     return word < alive_.size() && (alive_[word] >> (id & 63)) & 1u;
@@ -427,6 +442,7 @@ class World {
   std::vector<Component*> startQueue_;
   // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
   std::vector<uint64_t> alive_;
+  uint64_t componentChanges_ = 0;
   std::vector<GameObject*> destroyQueue_;  // pointers stay valid until the frame's garbage pass
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Delayed> delayedDestroys_;
@@ -488,10 +504,17 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  if (lookupsVersion_ != componentsVersion_) ForgetLookups();
+  const std::type_info* type = &typeid(T);
+  for (const Lookup& l : lookups_)
+    if (l.type == type) return static_cast<T*>(l.found);
+  T* found = nullptr;
   for (const auto& c : components_)
     if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+  lookups_[nextLookup_] = {type, found};
+  nextLookup_ = uint8_t((nextLookup_ + 1) % lookups_.size());
+  return found;
 }
 
 template <class T>
