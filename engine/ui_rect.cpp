@@ -32,11 +32,16 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+  const World& world = gameObject().world();
+  const Stamp now{shapeChanges_, world.hierarchyChanges(), world.componentChanges()};
+  if (rectStamp_ == now) return rect_;
   Vec2 parentSize;
   if (RectTransform* parent = ParentRect()) parentSize = parent->rect().size();
   float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-  return {-pivot_.x * w, -pivot_.y * h, w, h};
+  rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+  rectStamp_ = now;
+  return rect_;
 }
 
 Vec2 RectTransform::anchoredPosition() const { return Vec2(transform().localPosition()) - AnchorReference(); }
@@ -61,6 +66,7 @@ void RectTransform::KeepAnchoredPositions(F&& change) {
   std::vector<std::pair<RectTransform*, Vec2>> saved{{this, anchoredPosition()}};
   CollectRects(transform(), saved);
   change();
+  ++shapeChanges_;
   for (auto& [r, p] : saved) r->SetAnchoredPosition(p);
 }
 

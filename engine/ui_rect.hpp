@@ -97,6 +97,15 @@ class RectTransform : public Component {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
+  // A rectangle follows its own and its ancestors' anchors and sizes, the hierarchy and which
+  // objects have rectangles: it is kept until one of those changes anywhere.
+  struct Stamp {
+    uint64_t shapes = 0, hierarchy = 0, components = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  inline static uint64_t shapeChanges_ = 1;
+  mutable Stamp rectStamp_;
+  mutable Rect rect_;
 };
 
 // The object's rectangle transform, added when it has none.

@@ -11,8 +11,12 @@
 
 namespace engine {
 
+namespace detail {
+World* currentWorld = nullptr;
+}  // namespace detail
+
 namespace {
-World* g_current = nullptr;
+World*& g_current = detail::currentWorld;
 }  // namespace
 
 void World::MakeCurrent() {
@@ -44,7 +48,6 @@ static bool OverridesUpdate(Component& c) {
   return Overrides<Component>(c, plain, &Component::OnUpdate);
 }
 
-bool IsAlive(ObjectId id) { return g_current && id != 0 && g_current->IsAliveId(id); }
 
 ObjectId World::NextId() { return g_nextId++; }
 
@@ -166,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     w.roots_.erase(std::find(w.roots_.begin(), w.roots_.end(), go_));
   }
   parent_ = parent;
+  ++w.hierarchyChanges_;
   Moved();
   if (parent) {
     parent->children_.push_back(this);
@@ -269,20 +273,24 @@ void GameObject::ForgetLookups() const {
 
 bool GameObject::activeInHierarchy() const {
   if (destroyed_) return false;
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->go_->activeSelf_) return false;
-  return true;
+  if (activeStamp_ == world_->hierarchyChanges_) return activeInHierarchy_;
+  bool active = true;
+  for (const Transform* t = &transform_; t && active; t = t->parent_) active = t->go_->activeSelf_;
+  activeStamp_ = world_->hierarchyChanges_;
+  return activeInHierarchy_ = active;
 }
 
 void GameObject::SetActive(bool active) {
   if (destroyed_) return;
   if (constructing_) {
     activeSelf_ = active;
+    ++world_->hierarchyChanges_;
     return;
   }
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  ++world_->hierarchyChanges_;
   bool now = activeInHierarchy();
   if (was == now) return;
   if (now)
@@ -451,6 +459,7 @@ void World::DestroyNow(GameObject& go) {
     for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it) stack.push_back((*it)->go_);
   }
   garbage_ = true;
+  ++hierarchyChanges_;
   for (GameObject* g : tree) {
     g->destroyed_ = true;
     Unregister(g->id_);
@@ -473,6 +482,7 @@ void World::DestroyNow(GameObject& go) {
     auto& list = t.parent_->children_;
     list.erase(std::find(list.begin(), list.end(), &t));
     t.parent_ = nullptr;
+    ++hierarchyChanges_;
     t.Moved();
   } else {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &go), roots_.end());

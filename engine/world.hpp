@@ -42,7 +42,7 @@ struct Template;
 using ObjectId = uint64_t;
 
 // True while the object or component with this id exists in the current world.
-bool IsAlive(ObjectId id);
+inline bool IsAlive(ObjectId id);
 
 // A weak handle: reads as null once its object or component is destroyed.
 template <class T>
@@ -274,6 +274,8 @@ class GameObject {
   size_t slot_ = 0;  // place in the world's list of objects
   uint64_t componentsVersion_ = 0;
   mutable uint64_t lookupsVersion_ = 0;
+  mutable uint64_t activeStamp_ = 0;  // the hierarchy change activeInHierarchy_ was worked out at
+  mutable bool activeInHierarchy_ = false;
   mutable uint8_t nextLookup_ = 0;
   mutable std::array<Lookup, 4> lookups_{};
   Transform transform_;
@@ -319,6 +321,9 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // Changes whenever any object's component list changes (see componentsVersion).
   uint64_t componentChanges() const { return componentChanges_; }
+  // Changes whenever an object is switched on or off, re-parented or destroyed: what is worked
+  // out from the hierarchy may be kept until then.
+  uint64_t hierarchyChanges() const { return hierarchyChanges_; }
   bool IsAliveId(ObjectId id) const {
     size_t word = size_t(id >> 6);
     return word < alive_.size() && (alive_[word] >> (id & 63)) & 1u;
@@ -443,6 +448,7 @@ class World {
   // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
   std::vector<uint64_t> alive_;
   uint64_t componentChanges_ = 0;
+  uint64_t hierarchyChanges_ = 1;
   std::vector<GameObject*> destroyQueue_;  // pointers stay valid until the frame's garbage pass
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Delayed> delayedDestroys_;
@@ -487,6 +493,12 @@ Ref<T>::Ref(T* p) : ptr_(p) {
     id_ = p->gameObject().id();
   }
 }
+
+namespace detail {
+extern World* currentWorld;
+}  // namespace detail
+
+inline bool IsAlive(ObjectId id) { return detail::currentWorld && id != 0 && detail::currentWorld->IsAliveId(id); }
 
 template <class T>
 T* Component::GetComponent() const {

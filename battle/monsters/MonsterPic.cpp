@@ -126,9 +126,10 @@ void MonsterPic::UpdateMove() {
   }
   if (!ibuffs.empty()) {
     // Over a copy: a debuff that leaves during its own tick must not make another miss its tick.
-    const std::vector<std::shared_ptr<IbuffBase>> ticking = ibuffs;
-    for (const auto& b : ticking)
+    ticking_.assign(ibuffs.begin(), ibuffs.end());
+    for (const auto& b : ticking_)
       if (std::find(ibuffs.begin(), ibuffs.end(), b) != ibuffs.end()) b->Update();
+    ticking_.clear();
   }
 
   if (HpBar* b = hpBar.get()) b->UpdateMove();

@@ -82,4 +82,5 @@ class MonsterPic : public engine::Component {
   float speed_ = 0;
   std::vector<float> speedFactors_;
   int freezeCount_ = 0;
+  std::vector<std::shared_ptr<IbuffBase>> ticking_;  // this frame's copy of ibuffs, its room kept
 };
