@@ -132,38 +132,64 @@ void Physics2D::FindOverlaps() {
   const bool alongX = listening == 0 || sxx - sx * sx / listening >= syy - sy * sy / listening;
   SortOrder(alongX);
   constexpr uint8_t kTrigger = 1, kListens = 2;
-  sweep_.clear();
-  for (const auto& [lo, i] : order_) {
+  Sweep& w = sweep_;
+  for (auto* v : {&w.lo, &w.hi, &w.x, &w.y, &w.r}) v->resize(n);
+  w.body.resize(n), w.object.resize(n), w.flags.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const auto& [lo, i] = order_[k];
     const Body& b = bodies_[i];
-    sweep_.push_back({lo, alongX ? b.maxX : b.maxY, b.x, b.y, b.r, i, b.object,
-                      uint8_t((b.trigger ? kTrigger : 0) | (b.listens ? kListens : 0))});
+    w.lo[k] = lo, w.hi[k] = alongX ? b.maxX : b.maxY;
+    w.x[k] = b.x, w.y[k] = b.y, w.r[k] = b.r;
+    w.body[k] = i, w.object[k] = b.object;
+    w.flags[k] = uint8_t((b.trigger ? kTrigger : 0) | (b.listens ? kListens : 0));
   }
+  const float* __restrict lo = w.lo.data();
+  const float* __restrict xs = w.x.data();
+  const float* __restrict ys = w.y.data();
+  const float* __restrict rs = w.r.data();
+  const uint8_t* __restrict flags = w.flags.data();
+  const uint32_t* body = w.body.data();
+  const ObjectId* object = w.object.data();
 
   // A body nobody listens to skips ahead to the next one that listens: a parked crowd costs
   // next to nothing.
   nextListener_.assign(n + 1, uint32_t(n));
-  for (size_t i = n; i-- > 1;) nextListener_[i - 1] = (sweep_[i].flags & kListens) ? uint32_t(i) : nextListener_[i];
+  for (size_t i = n; i-- > 1;) nextListener_[i - 1] = (flags[i] & kListens) ? uint32_t(i) : nextListener_[i];
 
   // Each candidate is written and kept only when it overlaps: no branch on the outcome, which
   // is hard to guess in a crowd.
   size_t count = 0;
-  auto test = [&](const SweepEntry& a, const SweepEntry& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
-    const bool hit = ((a.flags | b.flags) & kTrigger) && dx * dx + dy * dy <= rr * rr && a.object != b.object;
-    found_[count] = {std::min(a.body, b.body), std::max(a.body, b.body), kNew};
-    count += hit;
+  auto room = [&](size_t more) {
+    if (found_.size() < count + more) found_.resize(std::max(2 * found_.size(), count + more));
+  };
+  auto keep = [&](size_t i, size_t j, bool hit) {
+    found_[count] = {std::min(body[i], body[j]), std::max(body[i], body[j]), kNew};
+    count += hit & (object[i] != object[j]);
   };
   for (size_t i = 0; i < n; ++i) {
-    const SweepEntry& a = sweep_[i];
-    if (a.flags & kListens) {
+    const float ax = xs[i], ay = ys[i], ar = rs[i], ahi = w.hi[i];
+    const uint8_t af = flags[i];
+    if (af & kListens) {
       size_t end = i + 1;
-      while (end < n && sweep_[end].lo <= a.hi) ++end;
-      if (found_.size() < count + (end - i)) found_.resize(std::max(2 * found_.size(), count + (end - i)));
-      for (size_t j = i + 1; j < end; ++j) test(a, sweep_[j]);
+      while (end < n && lo[end] <= ahi) ++end;
+      const size_t m = end - i - 1;
+      if (w.hit.size() < m) w.hit.resize(std::max(2 * w.hit.size(), m));
+      uint8_t* __restrict hit = w.hit.data();
+      const float* __restrict bx = xs + i + 1;
+      const float* __restrict by = ys + i + 1;
+      const float* __restrict br = rs + i + 1;
+      const uint8_t* __restrict bf = flags + i + 1;
+      for (size_t k = 0; k < m; ++k) {
+        const float dx = ax - bx[k], dy = ay - by[k], rr = ar + br[k];
+        hit[k] = uint8_t(((af | bf[k]) & kTrigger) != 0) & uint8_t(dx * dx + dy * dy <= rr * rr);
+      }
+      room(m);
+      for (size_t k = 0; k < m; ++k) keep(i, i + 1 + k, hit[k]);
     } else {
-      for (size_t j = nextListener_[i]; j < n && sweep_[j].lo <= a.hi; j = nextListener_[j]) {
-        if (found_.size() <= count) found_.resize(std::max<size_t>(2 * found_.size(), 64));
-        test(a, sweep_[j]);
+      for (size_t j = nextListener_[i]; j < n && lo[j] <= ahi; j = nextListener_[j]) {
+        room(1);
+        const float dx = ax - xs[j], dy = ay - ys[j], rr = ar + rs[j];
+        keep(i, j, ((af | flags[j]) & kTrigger) && dx * dx + dy * dy <= rr * rr);
       }
     }
   }

@@ -138,13 +138,6 @@ class Physics2D {
     uint32_t a, b;   // bodies, a before b in the order the colliders came to life
     uint32_t going;  // the contact this overlap continues, or kNew
   };
-  struct SweepEntry {
-    float lo, hi;  // extent along the sweep axis
-    float x, y, r;
-    uint32_t body;
-    ObjectId object;
-    uint8_t flags;  // kTrigger | kListens
-  };
 
   void Add(CircleCollider2D& c);
   void Step();
@@ -180,7 +173,16 @@ class Physics2D {
   std::vector<uint32_t> lastOrder_;
   bool lastAlongX_ = true;
   void SortOrder(bool alongX);
-  std::vector<SweepEntry> sweep_;
+  // The bodies in sweep order, an array a field, so a body's candidates are tested over plain
+  // floats in one pass.
+  struct Sweep {
+    std::vector<float> lo, hi;  // extent along the sweep axis
+    std::vector<float> x, y, r;
+    std::vector<uint32_t> body;
+    std::vector<ObjectId> object;
+    std::vector<uint8_t> flags;  // kTrigger | kListens
+    std::vector<uint8_t> hit;    // scratch: which of one body's candidates overlap it
+  } sweep_;
   std::vector<uint32_t> nextListener_;
   std::vector<Overlap> found_;  // storage: the first foundCount_ are this step's
   size_t foundCount_ = 0;

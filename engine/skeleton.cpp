@@ -208,10 +208,26 @@ void SkeletonComponent::Advance(float delta, uint64_t frame) {
   // Listeners may replace or add tracks while one advances; what they set now is held until the
   // next frame, so walking the live list advances what was there when the walk began.
   for (size_t i = 0; i < tracks_.size(); ++i) {
-    if (!tracks_[i] || tracks_[i]->heldInFrame_ == frame) continue;
+    TrackEntry* e = tracks_[i].get();
+    if (!e || e->heldInFrame_ == frame) continue;
+    if (destroyed()) return;
+    if (AdvanceQuietly(*e, delta)) continue;
     const std::shared_ptr<TrackEntry> entry = tracks_[i];  // alive while its listeners replace it
     if (Current(entry)) AdvanceEntry(entry, delta);
   }
+}
+
+// Most frames of most animations raise nothing: no events, no end reached. Those only move the
+// time, as AdvanceEntry would.
+bool SkeletonComponent::AdvanceQuietly(TrackEntry& e, double delta) {
+  const SkeletonAnimationData& a = *e.animation_;
+  if (!e.moved_ || !a.events.empty()) return false;
+  const double now = e.time_ + delta, duration = a.duration;
+  const bool completes =
+      e.loop_ ? !(duration > 0) || double(e.completions_ + 1) * duration <= now : e.completions_ == 0 && now >= duration;
+  if (completes) return false;
+  e.time_ = now;
+  return true;
 }
 
 void SkeletonComponent::AdvanceEntry(const std::shared_ptr<TrackEntry>& entry, double delta) {

@@ -177,6 +177,7 @@ class SkeletonComponent : public Component {
   };
   void Advance(float delta, uint64_t frame);
   void AdvanceEntry(const std::shared_ptr<TrackEntry>& entry, double delta);
+  static bool AdvanceQuietly(TrackEntry& e, double delta);
   // False once the entry is no longer current or the skeleton is gone: stop raising for it.
   bool RaiseEvent(const std::shared_ptr<TrackEntry>& entry, const SkeletonTimedEvent& e);
   bool RaiseComplete(const std::shared_ptr<TrackEntry>& entry);
