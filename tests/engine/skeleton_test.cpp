@@ -235,3 +235,24 @@ TEST_F(SkeletonTest, BadAnimationDataIsLoggedAndClamped) {
 }
 
 }  // namespace
+
+// Animations without events only raise their ends: loops at each end, a one-shot once, and the
+// track time runs on in between and after.
+TEST_F(SkeletonTest, AnimationsWithoutEventsCompleteAtTheirEndsAndKeepTheirTime) {
+  auto d = std::make_shared<SkeletonData>("walker");
+  d->AddAnimation("walk", 0.75f, {});
+  d->AddAnimation("die", 0.5f, {});
+  auto& walker = world.CreateObject("walker").AddComponent<SkeletonGraphic>();
+  walker.SetSkeletonData(d);
+  auto& dier = world.CreateObject("dier").AddComponent<SkeletonGraphic>();
+  dier.SetSkeletonData(d);
+  Listen(walker);
+  Listen(dier);
+  TrackEntry* walk = walker.SetAnimation(0, "walk", true);
+  TrackEntry* die = dier.SetAnimation(0, "die", false);
+  player.Frames(7);
+  EXPECT_EQ(Take(), (Trace{"2: die complete", "3: walk complete", "6: walk complete"}));
+  EXPECT_FLOAT_EQ(walk->trackTime(), 1.75f);
+  EXPECT_FLOAT_EQ(die->trackTime(), 1.75f);
+  EXPECT_TRUE(die->IsComplete());
+}
