@@ -56,7 +56,10 @@ float CircleCollider2D::EffectiveRadius() const {
 
 Vec3 CircleCollider2D::WorldCenter() const { return transform().TransformPoint(offset); }
 
-void CircleCollider2D::OnCreate() { gameObject().world().Service<Physics2D>().Add(*this); }
+void CircleCollider2D::OnCreate() {
+  gameObject().WatchComponents();  // its handlers are kept between the gather and the reports
+  gameObject().world().Service<Physics2D>().Add(*this);
+}
 
 // ---------------- the step ----------------
 
@@ -112,7 +115,7 @@ void Physics2D::Gather() {
                        entry, c->isTrigger, !c->handlers_.empty(), c->hears_});
   }
   colliders_.resize(keep);
-  gatheredChanges_ = world_.componentChanges();
+  gatheredChanges_ = world_.watchedComponentChanges();
 }
 
 // Sort and sweep along the axis the listening circles spread over most: only circles whose
@@ -304,11 +307,11 @@ void Physics2D::Report() {
     if (o.going == kNew) {
       Contact c{&a, &b, ba.id, bb.id, ba.life, bb.life, ba.activation, bb.activation, false, false};
       if (both()) {
-        Tell(HandlersOf(a).handlers_, Kind::Enter, b, both);
+        Tell(ListenersNow(ba), Kind::Enter, b, both);
         c.toldA = true;
       }
       if (both()) {
-        Tell(HandlersOf(b).handlers_, Kind::Enter, a, both);
+        Tell(ListenersNow(bb), Kind::Enter, a, both);
         c.toldB = true;
       }
       if (c.toldA || c.toldB) nextContacts_.push_back(c);

@@ -145,10 +145,13 @@ class Physics2D {
   void FindOverlaps();
   void Report();
   static CircleCollider2D& HandlersOf(CircleCollider2D& c);
-  // The callbacks a body's handlers have: as gathered while no component anywhere has changed
-  // since, else looked up afresh.
+  // The callbacks a body's handlers have: as gathered while no object with a collider has
+  // changed its components since, else looked up afresh.
+  const std::vector<TriggerListener>& ListenersNow(const Body& b) const {
+    return world_.watchedComponentChanges() == gatheredChanges_ ? b.collider->handlers_ : HandlersOf(*b.collider).handlers_;
+  }
   uint8_t HearsNow(const Body& b) const {
-    return world_.componentChanges() == gatheredChanges_ ? b.hears : HandlersOf(*b.collider).hears_;
+    return world_.watchedComponentChanges() == gatheredChanges_ ? b.hears : HandlersOf(*b.collider).hears_;
   }
   // Not destroyed, deactivated or disabled since the positions were read. Only for bodies of
   // this step, whose memory lasts until the frame's end.

@@ -264,6 +264,7 @@ int GameObject::scene() const {
 void GameObject::ComponentsChanged() {
   ++componentsVersion_;
   ++world_->componentChanges_;
+  if (watchedComponents_) ++world_->watchedComponentChanges_;
 }
 
 void GameObject::ForgetLookups() const {

@@ -245,6 +245,9 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Changes whenever a component joins the list or is destroyed.
   uint64_t componentsVersion() const { return componentsVersion_; }
+  // From now on, changes to this object's components count in the world's
+  // watchedComponentChanges.
+  void WatchComponents() { watchedComponents_ = true; }
 
  private:
   friend class World;
@@ -270,6 +273,7 @@ class GameObject {
   bool pendingDestroy_ = false;
   bool constructing_ = false;  // built by a template or scene; callbacks wait for the build's end
   bool deadComponents_ = false;
+  bool watchedComponents_ = false;
   int scene_ = 0;
   size_t slot_ = 0;  // place in the world's list of objects
   uint64_t componentsVersion_ = 0;
@@ -321,6 +325,9 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // Changes whenever any object's component list changes (see componentsVersion).
   uint64_t componentChanges() const { return componentChanges_; }
+  // Likewise, counting only objects marked with WatchComponents: a system that keeps answers
+  // about a few objects is not told of every object made elsewhere.
+  uint64_t watchedComponentChanges() const { return watchedComponentChanges_; }
   // Changes whenever an object is switched on or off, re-parented or destroyed: what is worked
   // out from the hierarchy may be kept until then.
   uint64_t hierarchyChanges() const { return hierarchyChanges_; }
@@ -448,6 +455,7 @@ class World {
   // One bit per id ever issued: ids are never reused, so a weak-handle check is a bit test.
   std::vector<uint64_t> alive_;
   uint64_t componentChanges_ = 0;
+  uint64_t watchedComponentChanges_ = 0;
   uint64_t hierarchyChanges_ = 1;
   std::vector<GameObject*> destroyQueue_;  // pointers stay valid until the frame's garbage pass
   std::vector<Component*> componentDestroyQueue_;

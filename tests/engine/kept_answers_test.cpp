@@ -108,10 +108,13 @@ TEST(KeptActivity, ActiveInHierarchyFollowsAncestorsReparentingAndDestroy) {
   EXPECT_TRUE(leaf.activeInHierarchy());
   leaf.transform().SetParent(&mid.transform());
 
-  world.Destroy(&mid);
+  // Destroyed, it counts as inactive at once, though freed only at the frame's end.
+  const ObjectId leafId = leaf.id();
+  world.DestroyImmediate(&mid);
+  EXPECT_FALSE(leaf.activeInHierarchy());
   player.Frame();
   EXPECT_TRUE(root.activeInHierarchy());
-  EXPECT_FALSE(world.IsAliveId(leaf.id()));
+  EXPECT_FALSE(world.IsAliveId(leafId));
 }
 
 TEST(KeptRects, ChildRectFollowsAncestorsResizingReparentingAndGainingRectangles) {
