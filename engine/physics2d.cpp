@@ -182,9 +182,16 @@ void Physics2D::FindOverlaps() {
       const float* __restrict by = ys + i + 1;
       const float* __restrict br = rs + i + 1;
       const uint8_t* __restrict bf = flags + i + 1;
-      for (size_t k = 0; k < m; ++k) {
-        const float dx = ax - bx[k], dy = ay - by[k], rr = ar + br[k];
-        hit[k] = uint8_t(((af | bf[k]) & kTrigger) != 0) & uint8_t(dx * dx + dy * dy <= rr * rr);
+      if (af & kTrigger) {  // every candidate of a trigger counts: a test of distances alone
+        for (size_t k = 0; k < m; ++k) {
+          const float dx = ax - bx[k], dy = ay - by[k], rr = ar + br[k];
+          hit[k] = dx * dx + dy * dy <= rr * rr;
+        }
+      } else {
+        for (size_t k = 0; k < m; ++k) {
+          const float dx = ax - bx[k], dy = ay - by[k], rr = ar + br[k];
+          hit[k] = uint8_t((bf[k] & kTrigger) != 0) & uint8_t(dx * dx + dy * dy <= rr * rr);
+        }
       }
       room(m);
       for (size_t k = 0; k < m; ++k) keep(i, i + 1 + k, hit[k]);
