@@ -19,15 +19,31 @@
 //         (world placement recomputed from the transform chain per query), 7.4% HandlersOf,
 //   5.2% World::Step (the update loop over every component, UI ones included), 4.4% CollectGarbage
 //         (every object and component looked at every frame), 3.0% Tell, 1.8% the sweep's sort.
-// After (placements kept until a transform above moves, contacts merged over a flat list, empty
-// callbacks and update-less components passed over, the garbage pass only over what was destroyed):
+// After the first round (placements kept until a transform above moves, contacts merged over a
+// flat list, empty callbacks and update-less components passed over, the garbage pass only over
+// what was destroyed):
 //   13.3% FindOverlaps, 7.6% the flat kernel's own measuring, 5.9% Report, 5.0% HandlersOf,
 //   2.9% the sweep's sort, 2.9% Transform::SetPosition, 2.3% isActiveAndEnabled, 2.1%
 //   InverseTransformPoint, 2.0% SkeletonComponent::Advance; the rest is the battle, spread thin.
-// Side by side in one run (release, 2026-12-28, 15 shared cores heavily loaded), engine before ->
-// after: BattleFrame/200/0 248 -> 172 us (x_flat 31 -> 23), BattleFrame/200/300 916 -> 536 us
-// (x_flat 58 -> 34), BattleScaling 50/200/800 x_step 4.3 / 27 -> 4.0 / 12, WholeLevel/20
-// 382x -> 996x real time (1,400x on a quieter machine).
+// After the second (component lookups, activity and rectangles kept until what they come from
+// changes, weak-handle checks inline, handler lists kept from the gather, the sweep sorted from
+// the last step's order and testing candidates over flat arrays, skeleton tracks that raise
+// nothing only moving their time, the layout pass making no lists):
+//   15.1% FindOverlaps (some 6,000 candidates and 2,000 overlaps a frame), 7.2% Report, 4.7% the
+//   flat kernel, 4.2% Transform::SetPosition, 3.2% TransformPoint, 2.9% SkeletonComponent::Advance,
+//   2.8% isActiveAndEnabled, 2.4% InverseTransformPoint, 2.3% MonsterPic::UpdateMove, 2.2%
+//   World::Step; HandlersOf is gone from the top. Counted by callgrind, a frame of
+//   BattleFrame/200/300 runs about 950,000 instructions, the flat kernel's 108,000: some 9 times
+//   as many, at a third of its instructions per cycle, for objects and components allocated one
+//   by one and reached through pointers, and for the 2,000 contacts the trigger rules track.
+// Side by side in one run (release, 2026-12-28, 15 shared cores, best of three runs):
+//   first round: BattleFrame/200/0 248 -> 172 us (x_flat 31 -> 23), BattleFrame/200/300 916 ->
+//   536 us (x_flat 58 -> 34), BattleScaling 50/200/800 x_step 4.3 / 27 -> 4.0 / 12, WholeLevel/20
+//   382x -> 996x real time (1,400x on a quieter machine);
+//   second round, on a quieter machine: BattleFrame/200/0 160 -> 80-86 us (x_flat 21 -> 12-16),
+//   BattleFrame/200/300 370 -> 265-317 us (x_flat 25 -> 21-28), BattleScaling 200 -> 800 x_step
+//   7.6 -> 5.4-7.4 (n log n allows 4.6), WholeLevel/20 1,110x -> 2,150-2,530x real time (level 1
+//   1,790x -> 4,300-5,700x), peak 17.8 MB run alone, start-up to data ready 7.2 ms of CPU.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
