@@ -203,7 +203,6 @@ void Physics2D::FindOverlaps() {
       }
     }
   }
-  foundCount_ = count;
 
   // Counting sort by the elder body, then by the younger within each: bodies are in the order
   // their colliders came to life.
@@ -229,15 +228,15 @@ void Physics2D::SortOrder(bool alongX) {
   order_.clear();
   if (alongX == lastAlongX_) {
     // Last step's order of those still here, then the newcomers.
-    lastOrder_.assign(lastOrder_.size(), kUnranked);
+    byRank_.assign(ranked_, kUnranked);
     for (uint32_t i = 0; i < uint32_t(n); ++i) {
       Entry& e = colliders_[bodies_[i].entry];
-      if (e.rank < lastOrder_.size() && lastOrder_[e.rank] == kUnranked)
-        lastOrder_[e.rank] = i;
+      if (e.rank < ranked_ && byRank_[e.rank] == kUnranked)
+        byRank_[e.rank] = i;
       else
         e.rank = kUnranked;
     }
-    for (uint32_t i : lastOrder_)
+    for (uint32_t i : byRank_)
       if (i != kUnranked) order_.push_back(key(i));
     for (uint32_t i = 0; i < uint32_t(n); ++i)
       if (colliders_[bodies_[i].entry].rank == kUnranked) order_.push_back(key(i));
@@ -257,16 +256,12 @@ void Physics2D::SortOrder(bool alongX) {
     std::sort(order_.begin(), order_.end());
   }
   lastAlongX_ = alongX;
-  lastOrder_.resize(n);
-  for (uint32_t k = 0; k < uint32_t(n); ++k) {
-    lastOrder_[k] = order_[k].second;
-    colliders_[bodies_[order_[k].second].entry].rank = k;
-  }
+  ranked_ = n;
+  for (uint32_t k = 0; k < uint32_t(n); ++k) colliders_[bodies_[order_[k].second].entry].rank = k;
 }
 
 void Physics2D::Step() {
   deltaTime_ = world_.time().deltaTime;
-  ++stepCount_;
   Gather();
   FindOverlaps();
   Report();

@@ -145,14 +145,13 @@ class Physics2D {
   void FindOverlaps();
   void Report();
   static CircleCollider2D& HandlersOf(CircleCollider2D& c);
-  // The callbacks a body's handlers have: as gathered while no object with a collider has
-  // changed its components since, else looked up afresh.
+  // A body's handlers and the callbacks they have: as gathered while no object with a collider
+  // has changed its components since, else looked up afresh.
+  bool GatheredHandlersHold() const { return world_.watchedComponentChanges() == gatheredChanges_; }
   const std::vector<TriggerListener>& ListenersNow(const Body& b) const {
-    return world_.watchedComponentChanges() == gatheredChanges_ ? b.collider->handlers_ : HandlersOf(*b.collider).handlers_;
+    return GatheredHandlersHold() ? b.collider->handlers_ : HandlersOf(*b.collider).handlers_;
   }
-  uint8_t HearsNow(const Body& b) const {
-    return world_.watchedComponentChanges() == gatheredChanges_ ? b.hears : HandlersOf(*b.collider).hears_;
-  }
+  uint8_t HearsNow(const Body& b) const { return GatheredHandlersHold() ? b.hears : HandlersOf(*b.collider).hears_; }
   // Not destroyed, deactivated or disabled since the positions were read. Only for bodies of
   // this step, whose memory lasts until the frame's end.
   static bool Eligible(const Body& b) {
@@ -161,7 +160,6 @@ class Physics2D {
 
   World& world_;
   float deltaTime_ = 0;
-  uint64_t stepCount_ = 0;
   static constexpr uint32_t kUnranked = uint32_t(-1);
   struct Entry {
     ObjectId id;
@@ -171,9 +169,11 @@ class Physics2D {
   std::vector<Entry> colliders_;
   std::vector<Body> bodies_;
   std::vector<std::pair<float, uint32_t>> order_;
-  // The last step's sweep order, by collider: a step starts from it, as bodies move little
-  // between frames, and sorts what moved by insertion.
-  std::vector<uint32_t> lastOrder_;
+  // A step starts from the last step's sweep order (each entry's rank), as bodies move little
+  // between frames, and sorts what moved by insertion. byRank_ is scratch: this step's body at
+  // each of the last step's ranks.
+  size_t ranked_ = 0;
+  std::vector<uint32_t> byRank_;
   bool lastAlongX_ = true;
   void SortOrder(bool alongX);
   // The bodies in sweep order, an array a field, so a body's candidates are tested over plain
@@ -187,8 +187,7 @@ class Physics2D {
     std::vector<uint8_t> hit;    // scratch: which of one body's candidates overlap it
   } sweep_;
   std::vector<uint32_t> nextListener_;
-  std::vector<Overlap> found_;  // storage: the first foundCount_ are this step's
-  size_t foundCount_ = 0;
+  std::vector<Overlap> found_;  // storage, longer than this step's overlaps
   uint64_t gatheredChanges_ = 0;
   std::vector<uint32_t> bucket_;
   std::vector<Overlap> overlaps_;

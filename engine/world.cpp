@@ -48,7 +48,6 @@ static bool OverridesUpdate(Component& c) {
   return Overrides<Component>(c, plain, &Component::OnUpdate);
 }
 
-
 ObjectId World::NextId() { return g_nextId++; }
 
 namespace detail {
