@@ -13,11 +13,7 @@ namespace engine {
 
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
   std::vector<RectTransform*> out;
-  for (Transform* child : transform().children()) {
-    GameObject& go = child->gameObject();
-    if (go.destroyed() || !go.activeSelf()) continue;
-    if (auto* r = go.GetComponent<RectTransform>()) out.push_back(r);
-  }
+  ForEachLaidOutChild([&](RectTransform& r) { out.push_back(&r); });
   return out;
 }
 
@@ -47,15 +43,11 @@ void LayoutGroup::Signature(std::vector<double>& s) const {
   s.insert(s.end(), {r.width, r.height, double(padding.left), double(padding.right), double(padding.top),
                      double(padding.bottom), double(int(childAlignment))});
   AddSettings(s);
-  // The same children as LaidOutChildren, without a list made every frame.
-  for (Transform* child : transform().children()) {
-    GameObject& go = child->gameObject();
-    if (go.destroyed() || !go.activeSelf()) continue;
-    RectTransform* c = go.GetComponent<RectTransform>();
-    if (!c) continue;
-    Rect cr = c->rect();
-    s.insert(s.end(), {double(go.id()), cr.width, cr.height, c->pivot().x, c->pivot().y});
-  }
+  // Without a list made every frame.
+  ForEachLaidOutChild([&](RectTransform& c) {
+    Rect cr = c.rect();
+    s.insert(s.end(), {double(c.gameObject().id()), cr.width, cr.height, c.pivot().x, c.pivot().y});
+  });
 }
 
 void LayoutGroup::Rebuild() {

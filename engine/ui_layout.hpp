@@ -49,6 +49,14 @@ class LayoutGroup : public Component {
  protected:
   // Active children with a rectangle transform, in sibling order.
   std::vector<RectTransform*> LaidOutChildren() const;
+  template <class F>
+  void ForEachLaidOutChild(F&& f) const {
+    for (Transform* child : transform().children()) {
+      GameObject& go = child->gameObject();
+      if (go.destroyed() || !go.activeSelf()) continue;
+      if (auto* r = go.GetComponent<RectTransform>()) f(*r);
+    }
+  }
   virtual void Arrange(const std::vector<RectTransform*>& children) = 0;
   virtual void AddSettings(std::vector<double>& signature) const = 0;
   // The block's upper-left corner in local space, aligned inside the padded rectangle.
