@@ -45,24 +45,27 @@ const char* kHelp =
     "  --until-main     run until the main scene state is entered and the hub is open, then quit\n"
     "  --seed N         seed of the game's random source (0 to 18446744073709551615)\n"
     "  --battle-demo [LEVEL]\n"
-    "                   play one level (default 1) headless as a player would, by clicks and\n"
-    "                   drags: the battle tab's start, every tray piece dragged onto the board\n"
-    "                   before each wave, the battle button, the first buff at each level-up,\n"
-    "                   the revive declined, the result confirmed back to the hub; prints a line\n"
-    "                   a wave, the outcome and the simulated speed. The save is a new one in\n"
-    "                   memory with the guide over and the levels before LEVEL cleared; the\n"
-    "                   player's own stored settings are not touched\n"
+    "                   play one level (default 1, at most 100000) headless as a player would,\n"
+    "                   by clicks and drags: the battle tab's start, every tray piece dragged\n"
+    "                   onto the board before each wave, the battle button, the first buff at\n"
+    "                   each level-up, the revive declined, the result confirmed back to the\n"
+    "                   hub; prints a line a wave, the outcome and the simulated speed. The save\n"
+    "                   is a new one in memory with the guide over and the levels before LEVEL\n"
+    "                   cleared; the player's own stored settings are not touched\n"
     "  --verbose        show informational log lines too\n"
     "  --developer      developer cheats and debug keys on (off by default)\n"
     "  --help           this text\n"
+    "Numbers are decimal (010 is ten; 0x10 is refused). A bad option ends the run with status 2.\n"
     "\n"
     "It prints a short trace: records loaded or created, managers made, scene states entered.\n"
     "\n"
     "script FILE (or - for standard input) plays the game from a script, one command a line, as\n"
     "a player's fingers would; standard output then carries only what the script prints, and the\n"
-    "trace and the log go to standard error. The first five commands may come before the game\n"
-    "starts; any other starts it first. Lines starting with # are skipped; quote names with spaces.\n"
-    "  seed N                         reseed the game's random source\n"
+    "trace and the log go to standard error. seed, clock, advance, store and ad may come before\n"
+    "the game starts; any other command starts it first. Lines starting with # are skipped; quote\n"
+    "names with spaces.\n"
+    "Numbers are decimal; SECONDS, S and screen points may have a fraction.\n"
+    "  seed N                         reseed the game's random source (0 to 18446744073709551615)\n"
     "  clock YYYY-MM-DD HH:MM:SS      set the device clock (local time); it starts at the system\n"
     "                                 time and moves on with the frames, 1/60 s each\n"
     "  advance SECONDS                move the device clock on without running frames (at most\n"
@@ -75,15 +78,25 @@ const char* kHelp =
     "  ad inters shown|unavailable|broken\n"
     "                                 what the next interstitial does (without it, one shows and\n"
     "                                 closes; broken: it is ready but fails to show)\n"
-    "  ad init|login|share ok|fail    whether the next SDK initialisation, login or share succeeds\n"
-    "                                 (without it, they do)\n"
-    "  frames N | seconds S           run frames at the fixed 60 Hz step\n"
-    "  until PATH active|inactive|exists|gone [MAXFRAMES]   run until it holds (default 600)\n"
-    "  click PATH | press PATH | release PATH               a pointer press and release through\n"
-    "                                 the real hit test, one frame each\n"
-    "  drag FROM TO [STEPS]           press, STEPS moves (10) and release; FROM and TO are paths\n"
-    "                                 or screen points X,Y in pixels from the lower-left corner\n"
-    "  key NAME                       press and release A..Z, Alpha0..Alpha9, Space, Return, Escape\n"
+    "  ad init|login ok|fail          whether the next SDK initialisation or login succeeds\n"
+    "                                 (without it, it does)\n"
+    "  ad share ok|fail               whether the next share succeeds or fails (without it,\n"
+    "                                 nothing is shared and no answer comes: no reward, no tip)\n"
+    "  frames N | seconds S           run frames at the fixed 60 Hz step (at most 5184000\n"
+    "                                 frames, 86400 s)\n"
+    "  until PATH active|inactive|exists|gone [MAXFRAMES]\n"
+    "                                 run until it holds (MAXFRAMES 600 unless given, at most\n"
+    "                                 5184000)\n"
+    "  click PATH | press PATH | release PATH\n"
+    "                                 a pointer press and release through the real hit test,\n"
+    "                                 one frame each\n"
+    "  drag FROM TO [STEPS]           press, STEPS moves (10 unless given, 1 to 5184000) and\n"
+    "                                 release, a frame each; FROM and TO are paths or screen\n"
+    "                                 points X,Y in pixels from the lower-left corner\n"
+    "  key NAME                       press and release A..Z, Alpha0..Alpha9, Space, Return,\n"
+    "                                 Escape, in one frame\n"
+    "  background                     the application goes to the background and comes back at\n"
+    "                                 once: paused and resumed, without a frame between\n"
     "  dump PATH                      one JSON line: path, name, active, activeInHierarchy,\n"
     "                                 position, size, text, sprite, color, fill, interactable,\n"
     "                                 children; a slider's value, audio sources' volumes\n"
@@ -97,9 +110,9 @@ const char* kHelp =
     "path, an inactive, covered or off-screen target, a failed until or expect, or a bad line\n"
     "stops the script with status 1 and a message naming the line. A screen point X,Y may stand\n"
     "for the PATH of any pointer command; it is pressed where it is, whatever lies there.\n"
-    "A line runs at most a day of frames (5184000 frames, 86400 s; also the most for until's\n"
-    "MAXFRAMES and drag's STEPS) and holds at most 65536 bytes; a line asking for more stops\n"
-    "the script. A script FILE must be a regular file.\n";
+    "A line runs at most a day of frames (5184000 frames, 86400 s) and holds at most 65536\n"
+    "bytes; a line asking for more stops the script, and so does a script that cannot be read.\n"
+    "A script FILE must be a regular file.\n";
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bunfort";
@@ -226,14 +239,6 @@ int main(int argc, char** argv) {
   script = o.script;
   if (o.verbose) engine::log::SetConsoleLevel(engine::log::Level::Info);
   DeveloperSwitch::on = o.developer;
-  if (script && (frames || untilMain)) {
-    std::fprintf(stderr, "bunfort: --frames and --until-main do not go with script (see --help)\n");
-    return 2;
-  }
-  if (demoLevel && (script || frames || untilMain || dataDir)) {
-    std::fprintf(stderr, "bunfort: --battle-demo goes with --seed and --verbose only (see --help)\n");
-    return 2;
-  }
   if (demoLevel) {
     engine::World world;
     world.random().Seed(seed);

@@ -24,8 +24,9 @@ struct ParsedCommandLine {
   int exitStatus = -1;
 };
 
-// Every number is checked whole and against its range; a bad one is a usage error on err that
-// names the option. --help prints `help` on out.
+// Every number is read as a whole decimal number and checked against its range. A usage error
+// goes to err in plain words: which option, what it needs, and that --help lists the options.
+// --help prints `help` on out.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const char* help, std::ostream& out,
                                    std::ostream& err);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/folder_lock.hpp"
+#include "bunfort_binary.hpp"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct Outcome {
 };
 
 Outcome Bunfort(const std::string& args) {
-  const char* bin = std::getenv("BUNFORT_BIN");
-  EXPECT_NE(bin, nullptr) << "BUNFORT_BIN is not set";
-  std::string cmd = std::string(bin ? bin : "bunfort") + " " + args + " 2>&1";
+  std::string cmd = app_tests::BunfortBinary() + " " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   Outcome r{-1, ""};
   if (!pipe) return r;
@@ -104,7 +103,18 @@ TEST(Bunfort, HelpSaysWhatItDoesAndBadOptionsFail) {
   EXPECT_TRUE(Has(help, "--data-dir"));
   Outcome bad = Bunfort("--no-such-option");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_TRUE(Has(bad, "unknown option"));
+  EXPECT_TRUE(Has(bad, "bunfort: there is no option --no-such-option (bunfort --help lists the options)\n")) << bad.out;
+}
+
+// As when the test binary is started by hand rather than by ctest.
+TEST(Bunfort, TheGameBuiltWithTheTestsRunsWhenBunfortBinIsUnset) {
+  const char* set = std::getenv("BUNFORT_BIN");
+  const std::string saved = set ? set : "";
+  ::unsetenv("BUNFORT_BIN");
+  Outcome help = Bunfort("--help");
+  if (set) ::setenv("BUNFORT_BIN", saved.c_str(), 1);
+  EXPECT_EQ(help.status, 0) << help.out;
+  EXPECT_TRUE(Has(help, "--until-main")) << help.out;
 }
 
 }  // namespace
