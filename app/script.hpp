@@ -2,13 +2,19 @@
 // `bunfort script FILE|-`: plays the game from a script, one command a line (the language is
 // described in engine/automation_script.hpp). Kept in this header because the executable is
 // built from main.cpp alone.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -67,12 +73,42 @@ inline bool ScriptReadable(const std::string& file) {
   return false;
 }
 
+// Standard input read from its descriptor. std::cin takes a failed read (standard input a
+// folder, a broken device) for the end of the script; this throws, and the script stops on it.
+class StandardInputBuffer : public std::streambuf {
+ public:
+  int error = 0;  // errno of the failed read
+
+ protected:
+  int_type underflow() override {
+    ssize_t n;
+    do n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error = errno;
+      throw std::system_error(error, std::generic_category());
+    }
+    if (n == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  char buffer_[4096];
+};
+
 // Runs the script on a world that is set up but not started. Its output goes to standard
 // output, a failure to standard error. Returns the exit status.
 inline int RunScriptFile(engine::World& world, const std::string& file, std::function<std::string()> start) {
   GameScriptHost host(world, std::move(start));
   engine::Player player(world);
-  if (file == "-") return engine::automation::RunScript(std::cin, "<stdin>", player, host, std::cout, std::cerr);
+  if (file == "-") {
+    StandardInputBuffer buffer;
+    std::istream in(&buffer);
+    const int status = engine::automation::RunScript(in, "<stdin>", player, host, std::cout, std::cerr);
+    if (buffer.error) std::fprintf(stderr, "bunfort: cannot read standard input: %s\n", std::strerror(buffer.error));
+    return status;
+  }
   std::ifstream in(file);
   return engine::automation::RunScript(in, file, player, host, std::cout, std::cerr);
 }

@@ -35,12 +35,11 @@ std::optional<T> ParseInt(std::string_view s) {
   return v;
 }
 
+// Decimal only: strtod would also take "0x10" and "0x1p4".
 std::optional<double> ParseReal(std::string_view s) {
-  std::string text(s);
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  double v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/store.hpp"
 #include "engine/ui_controls.hpp"
 #include "support/ui_pointer.hpp"
+#include "bunfort_binary.hpp"
 
 using namespace engine;
 using namespace engine::automation;
@@ -217,6 +218,12 @@ TEST(ScriptErrors, EachBadLineStopsTheScriptNamingItsLineAndWhy) {
       {"drag 10,10 20,20 5184001", 2, "a line runs at most 5184000 frames"},
       {"advance -4e9", 2, "the clock moves at most 3153600000 seconds (a hundred years) a line"},
       {"frames 2147483648", 2, "usage: frames N"},
+      // Numbers are decimal only.
+      {"frames 0x10", 2, "usage: frames N"},
+      {"seed 0x10", 2, "usage: seed N"},
+      {"seconds 0x10", 2, "usage: seconds S"},
+      {"advance 0x1p4", 2, "usage: advance SECONDS"},
+      {"drag 0x10,10 20,20", 2, "no object at \"0x10,10\""},
   };
   for (const Case& c : cases) {
     ScriptWorld s;
@@ -320,8 +327,8 @@ TEST(ScriptTiming, UntilRunsExactlyTheFramesItTakesAndFindsInactiveObjects) {
   EXPECT_EQ(s.frame(), 0u);
   ASSERT_EQ(s.Run("until Late/Door active 100\n", nullptr, &err), 0) << err;
   EXPECT_EQ(s.frame(), 5u);
-  ASSERT_EQ(s.Run("frames 3\nseconds 0.5\n", nullptr, &err), 0) << err;
-  EXPECT_EQ(s.frame(), 38u);
+  ASSERT_EQ(s.Run("frames 010\nseconds 0.5\n", nullptr, &err), 0) << err;
+  EXPECT_EQ(s.frame(), 45u) << "010 is ten frames";
 }
 
 TEST(ScriptTiming, SettingsBeforeTheRunDoNotStartTheGame) {
@@ -425,20 +432,20 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 // Runs bunfort in a fresh data folder, in UTC so the clock's stamps do not depend on the zone.
 // A non-empty `before` is a first run of the game on the same folder (its output is dropped),
-// as a player who starts the game again finds what the last run left.
-Outcome Bunfort(const std::string& args, const std::string& stdinText = "", const std::string& before = "") {
-  const char* bin = std::getenv("BUNFORT_BIN");
-  EXPECT_NE(bin, nullptr) << "BUNFORT_BIN is not set";
+// as a player who starts the game again finds what the last run left. `stdinFrom` is the shell
+// redirection of standard input, run in that folder.
+Outcome Bunfort(const std::string& args, const std::string& stdinText = "", const std::string& before = "",
+                const std::string& stdinFrom = "<stdin.txt") {
   static int runs = 0;
   auto base = std::filesystem::temp_directory_path() /
               ("bunfort-script-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   std::ofstream(base / "stdin.txt") << stdinText;
-  const std::string game = "TZ=UTC " + std::string(bin ? bin : "bunfort") + " --data-dir data ";
+  const std::string game = "TZ=UTC " + app_tests::BunfortBinary() + " --data-dir data ";
   std::string cmd = "cd " + base.string() + " && ";
   if (!before.empty()) cmd += game + before + " </dev/null >before.txt 2>err.txt && ";
-  cmd += game + args + " <stdin.txt >out.txt 2>" + (before.empty() ? "" : ">") + "err.txt";
+  cmd += game + args + " " + stdinFrom + " >out.txt 2>" + (before.empty() ? "" : ">") + "err.txt";
   int st = std::system(cmd.c_str());
   Outcome r;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -563,6 +570,28 @@ TEST(ScriptApp, AClickOnTheHiddenBattleScreenStopsWithStatusOneNamingTheLineAndR
   EXPECT_EQ(r.out, "");
 }
 
+// Each command the runner knows (a bare one is refused with its usage, never as unknown) opens an
+// entry of the help's command list, which is written apart from the runner and can drift from it.
+TEST(ScriptApp, TheHelpListsEveryScriptCommand) {
+  const std::vector<std::string> help = Lines(Bunfort("--help").out);
+  auto listed = [&](const std::string& command) {
+    return std::any_of(help.begin(), help.end(), [&](const std::string& l) {
+      if (l.rfind("  ", 0) != 0 || l.size() < 3 || l[2] == ' ') return false;  // entries start at column 2
+      const std::string entry = l.substr(2);
+      return entry == command || entry.rfind(command + " ", 0) == 0 || entry.find("| " + command + " ") != std::string::npos;
+    });
+  };
+  ScriptWorld s;
+  ScriptRunner runner(s.player, s.host, std::cout);
+  for (const char* command : {"seed", "clock", "advance", "store", "ad", "frames", "seconds", "until", "click", "press",
+                              "release", "drag", "key", "background", "dump", "tree", "records", "expect", "on",
+                              "off"}) {
+    runner.RunLine(std::string(command) + " 1 2 3 4 5");
+    EXPECT_EQ(runner.error().find("unknown command"), std::string::npos) << command << ": " << runner.error();
+    EXPECT_TRUE(listed(command)) << command << " is not in the help";
+  }
+}
+
 TEST(ScriptApp, ScriptRefusesRunOptionsAndAnUnreadableFile) {
   struct Case {
     const char* args;
@@ -579,6 +608,21 @@ TEST(ScriptApp, ScriptRefusesRunOptionsAndAnUnreadableFile) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
   }
   EXPECT_NE(Bunfort("--help").out.find("script FILE"), std::string::npos);
+}
+
+// Standard input a folder, or open for writing only: the first read fails, before the game starts.
+TEST(ScriptApp, StandardInputThatCannotBeReadStopsWithStatusOneAndSaysWhy) {
+  struct Case {
+    std::string stdinFrom, reason;
+  };
+  for (const Case& c : {Case{"<.", "Is a directory"}, Case{"0>written.txt", "Bad file descriptor"}}) {
+    Outcome r = Bunfort("script -", "", "", c.stdinFrom);
+    EXPECT_EQ(r.status, 1) << c.stdinFrom << "\n" << r.err;
+    EXPECT_NE(r.err.find("<stdin>:1: reading the script failed\nbunfort: cannot read standard input: " + c.reason + "\n"),
+              std::string::npos)
+        << c.stdinFrom << "\n" << r.err;
+    EXPECT_EQ(r.err.find("PlayerData.txt"), std::string::npos) << "the game started:\n" << r.err;
+  }
 }
 
 TEST(ScriptApp, StandardInputThatNeverEndsALineStopsWithStatusOne) {
