@@ -1,12 +1,12 @@
 #include "app/options.hpp"
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "engine/automation_script.hpp"
@@ -16,6 +16,9 @@ namespace app {
 namespace {
 
 constexpr int kMaxDemoLevel = 100000;
+
+// What a plain switch holds when it is given bare; anything else came after an "=".
+constexpr const char* kBare = "\x01";
 
 // The whole text must be a decimal number in range: no sign, no "0x", nothing after it.
 template <class T>
@@ -28,37 +31,13 @@ bool DecimalNumber(std::string_view text, T min, T max, T& out) {
   return true;
 }
 
-enum class Takes { Nothing, Value, MaybeValue };
-
-struct OptionSpec {
-  std::string_view name;
-  Takes takes;
-  std::string_view needs;  // what its value must be, for the error
+// An option whose every occurrence is kept as text, so the game checks and words each mistake
+// itself instead of the library's generic messages.
+struct Given {
+  const char* name;
+  std::string needs;  // what its value must be, for the error
+  std::vector<std::string> values;
 };
-
-const std::string frameNeeds = fmt::format("a whole number of frames from 0 to {}", engine::automation::kMaxScriptFrames);
-const std::string levelNeeds = fmt::format("a level, a whole number from 1 to {}", kMaxDemoLevel);
-
-const OptionSpec kOptionSpecs[] = {
-    {"--help", Takes::Nothing, ""},
-    {"--data-dir", Takes::Value, "a folder"},
-    {"--frames", Takes::Value, frameNeeds},
-    {"--until-main", Takes::Nothing, ""},
-    {"--battle-demo", Takes::MaybeValue, levelNeeds},
-    {"--seed", Takes::Value, "a whole number from 0 to 18446744073709551615"},
-    {"--verbose", Takes::Nothing, ""},
-    {"--developer", Takes::Nothing, ""},
-};
-
-const OptionSpec* FindOption(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (const OptionSpec& spec : kOptionSpecs)
-    if (spec.name == name) return &spec;
-  return nullptr;
-}
-
-// A word that is an option of its own rather than the value before it; "-5" is a (bad) value.
-bool IsOptionWord(std::string_view word) { return word.starts_with("--") || word == "-h"; }
 
 }  // namespace
 
@@ -71,68 +50,78 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const char
     parsed.exitStatus = 2;
     return parsed;
   };
-  bool wantHelp = false;
-  std::vector<std::string_view> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word == "script" && !o.script) {
-      if (i + 1 == argc || IsOptionWord(argv[i + 1]))
-        return usage("script needs the FILE to play, or - for standard input");
-      o.script = argv[++i];
-      continue;
-    }
-    if (!word.starts_with("-") || word == "-") {
-      if (o.script) return usage(fmt::format("script plays one FILE; \"{}\" is one too many", word));
-      return usage(fmt::format("\"{}\" is neither an option nor the script command", word));
-    }
-    std::string_view name = word;
-    std::optional<std::string_view> value;
-    if (const size_t eq = word.find('='); word.starts_with("--") && eq != std::string_view::npos) {
-      name = word.substr(0, eq);
-      value = word.substr(eq + 1);
-    }
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) return usage(fmt::format("there is no option {}", name));
-    if (spec->takes == Takes::Nothing) {
-      if (value) return usage(fmt::format("{} takes no value", spec->name));
-    } else {
-      for (std::string_view earlier : given)
-        if (earlier == spec->name) return usage(fmt::format("{} is given twice", spec->name));
-      given.push_back(spec->name);
-      const bool nextIsValue = i + 1 < argc && !IsOptionWord(argv[i + 1]) &&
-                               (spec->takes == Takes::Value || std::string_view(argv[i + 1]) != "script");
-      if (!value && nextIsValue) value = argv[++i];
-      if (!value && spec->takes == Takes::Value) return usage(fmt::format("{} needs {}", spec->name, spec->needs));
-    }
-    auto bad = [&]() { return usage(fmt::format("{} needs {}, not \"{}\"", spec->name, spec->needs, *value)); };
-    if (spec->name == "--help") {
-      wantHelp = true;
-    } else if (spec->name == "--data-dir") {
-      if (value->empty()) return bad();
-      o.dataDir = std::string(*value);
-    } else if (spec->name == "--frames") {
-      long frames = 0;
-      if (!DecimalNumber(*value, 0L, long(engine::automation::kMaxScriptFrames), frames)) return bad();
-      o.frames = frames;
-    } else if (spec->name == "--until-main") {
-      o.untilMain = true;
-    } else if (spec->name == "--battle-demo") {
-      int level = 1;
-      if (value && !DecimalNumber(*value, 1, kMaxDemoLevel, level)) return bad();
-      o.demoLevel = level;
-    } else if (spec->name == "--seed") {
-      if (!DecimalNumber<uint64_t>(*value, 0, UINT64_MAX, o.seed)) return bad();
-    } else if (spec->name == "--verbose") {
-      o.verbose = true;
-    } else {
-      o.developer = true;
-    }
+
+  Given dataDir{"--data-dir", "a folder", {}};
+  Given frames{"--frames", fmt::format("a whole number of frames from 0 to {}", engine::automation::kMaxScriptFrames), {}};
+  Given demo{"--battle-demo", fmt::format("a level, a whole number from 1 to {}", kMaxDemoLevel), {}};
+  Given seed{"--seed", "a whole number from 0 to 18446744073709551615", {}};
+  Given helpFlag{"--help", "", {}}, untilMain{"--until-main", "", {}}, verbose{"--verbose", "", {}},
+      developer{"--developer", "", {}};
+  std::vector<std::string> scriptFiles;
+
+  CLI::App cli("bunfort", "bunfort");
+  cli.set_help_flag();  // the game's own text
+  cli.allow_extras();   // unknown words are worded below
+  for (Given* g : {&dataDir, &frames, &demo, &seed})
+    cli.add_option(g->name, g->values)->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cli.add_flag(fmt::format("-h{{{0}}},--help{{{0}}}", kBare), helpFlag.values)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  for (Given* g : {&untilMain, &verbose, &developer})
+    cli.add_flag(fmt::format("{}{{{}}}", g->name, kBare), g->values)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::App* scriptCommand = cli.add_subcommand("script");
+  scriptCommand->add_option("FILE", scriptFiles);
+  scriptCommand->fallthrough();
+  scriptCommand->allow_extras();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return usage(e.what());
   }
-  if (wantHelp) {
+
+  for (const std::vector<std::string>& extras : {cli.remaining(), scriptCommand->remaining()}) {
+    if (extras.empty()) continue;
+    const std::string& word = extras.front();
+    if (word.size() > 1 && word.front() == '-')
+      return usage(fmt::format("there is no option {}", word.substr(0, word.find('='))));
+    return usage(fmt::format("\"{}\" is neither an option nor the script command", word));
+  }
+  if (*scriptCommand) {
+    if (scriptFiles.empty()) return usage("script needs the FILE to play, or - for standard input");
+    if (scriptFiles.size() > 1)
+      return usage(fmt::format("script plays one FILE; \"{}\" is one too many", scriptFiles[1]));
+    o.script = scriptFiles.front();
+  }
+  for (const Given* g : {&helpFlag, &untilMain, &verbose, &developer})
+    for (const std::string& v : g->values)
+      if (v != kBare) return usage(fmt::format("{} takes no value", g->name));
+  for (const Given* g : {&dataDir, &frames, &demo, &seed}) {
+    if (g->values.size() > 1) return usage(fmt::format("{} is given twice", g->name));
+    // An empty value is a missing one, except for the demo, whose level may be left out.
+    if (g->values.size() == 1 && g->values.front().empty() && g != &demo)
+      return usage(fmt::format("{} needs {}", g->name, g->needs));
+  }
+  if (!helpFlag.values.empty()) {
     out << help;
     parsed.exitStatus = 0;
     return parsed;
   }
+  auto bad = [&](const Given& g) { return usage(fmt::format("{} needs {}, not \"{}\"", g.name, g.needs, g.values.front())); };
+  if (!dataDir.values.empty()) o.dataDir = dataDir.values.front();
+  if (!frames.values.empty()) {
+    long n = 0;
+    if (!DecimalNumber(frames.values.front(), 0L, long(engine::automation::kMaxScriptFrames), n)) return bad(frames);
+    o.frames = n;
+  }
+  if (!demo.values.empty()) {
+    int level = 1;
+    if (!demo.values.front().empty() && !DecimalNumber(demo.values.front(), 1, kMaxDemoLevel, level)) return bad(demo);
+    o.demoLevel = level;
+  }
+  if (!seed.values.empty() && !DecimalNumber<uint64_t>(seed.values.front(), 0, UINT64_MAX, o.seed)) return bad(seed);
+  o.untilMain = !untilMain.values.empty();
+  o.verbose = !verbose.values.empty();
+  o.developer = !developer.values.empty();
   if (o.script && (o.frames || o.untilMain)) return usage("--frames and --until-main do not go with script");
   if (o.demoLevel && (o.script || o.frames || o.untilMain || o.dataDir))
     return usage("--battle-demo goes with --seed, --verbose and --developer only");

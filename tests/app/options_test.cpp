@@ -60,7 +60,7 @@ TEST(CommandLine, EachUsageErrorIsOnePlainLineNamingTheOptionAndWhatItNeeds) {
       {{"--battle-demo", "x"}, level + ", not \"x\""},
       {{"--battle-demo", "0x2"}, level + ", not \"0x2\""},
       {{"--data-dir"}, "--data-dir needs a folder"},
-      {{"--data-dir="}, "--data-dir needs a folder, not \"\""},
+      {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--bogus"}, "there is no option --bogus"},
       {{"--bogus=3"}, "there is no option --bogus"},
       {{"-x"}, "there is no option -x"},
