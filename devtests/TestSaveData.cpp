@@ -8,6 +8,43 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 
+namespace {
+// The record as the JSON reader sees it: testDic as it stands, checked entry by entry after.
+// It starts as a new record, so an absent member keeps the new record's value.
+struct TestDataWire {
+  engine::json::Json testDic = engine::json::Json::object();
+  std::vector<std::string> testList;
+  TestDataWire() : TestDataWire(TestData{}) {}
+  explicit TestDataWire(const TestData& data) : testList(data.testList) {
+    for (const auto& [key, value] : data.testDic)
+      testDic.get_ref<engine::json::Json::object_t&>().emplace_back(key, value);
+  }
+  template <class V>
+  void Visit(V& v) {
+    v("testDic", testDic);
+    v("testList", testList);
+  }
+};
+}  // namespace
+
+std::string TestData::ToJson() const { return engine::json::ToJson(TestDataWire(*this)); }
+
+std::optional<TestData> TestData::FromJson(std::string_view text) {
+  std::optional<TestDataWire> wire = engine::json::FromJson<TestDataWire>(text);
+  if (!wire) return std::nullopt;
+  TestData data;
+  data.testDic.clear();
+  if (!wire->testDic.is_null()) {
+    if (!wire->testDic.is_object()) throw engine::json::JsonError("testDic: expected an object");
+    for (const auto& [key, value] : wire->testDic.items()) {
+      if (!value.is_string()) throw engine::json::JsonError("testDic." + key + ": expected a string");
+      data.testDic.emplace_back(key, value.get<std::string>());
+    }
+  }
+  data.testList = std::move(wire->testList);
+  return data;
+}
+
 std::filesystem::path TestSaveData::FilePath(engine::World& world) {
   const std::string& data = world.device().persistentDataPath;
   if (data.empty()) return {};
@@ -28,7 +65,7 @@ void TestSaveData::ClickSave() {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << engine::json::ToJson(TestData{});
+  out << TestData{}.ToJson();
   if (!out) engine::log::Error("TestSaveData: cannot write {}", path.string());
 }
 
@@ -44,7 +81,7 @@ void TestSaveData::ClickRead() {
   const std::string raw = ss.str();
   std::optional<TestData> data;
   try {
-    data = engine::json::FromJson<TestData>(raw);
+    data = TestData::FromJson(raw);
   } catch (const engine::json::JsonError& e) {
     engine::log::Error("TestSaveData: {}", e.what());
   }

@@ -3,8 +3,10 @@
 // object destroyed by a key press, and the destruction callback. Their file lives in a folder of
 // its own under the data folder, never among the shipped assets.
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ui_controls.hpp"
@@ -12,14 +14,14 @@
 #include "engine/world.hpp"
 
 struct TestData {
-  std::map<std::string, std::string> testDic{{"哈哈哈哈", "oooo"}, {"11111", "22222"}, {"33333", "22222"}};
+  // Kept in the order the entries were added, in the file and in the read-back lines alike.
+  std::vector<std::pair<std::string, std::string>> testDic{{"哈哈哈哈", "oooo"}, {"11111", "22222"}, {"33333", "22222"}};
   std::vector<std::string> testList{"nidahidfhai", "999999"};
 
-  template <class V>
-  void Visit(V& v) {
-    v("testDic", testDic);
-    v("testList", testList);
-  }
+  // JSON by field name; testDic is an object whose members keep its order. Reading throws
+  // engine::json::JsonError on a damaged record; empty text gives nothing.
+  std::string ToJson() const;
+  static std::optional<TestData> FromJson(std::string_view text);
 };
 
 class TestSaveData : public engine::Component {

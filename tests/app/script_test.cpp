@@ -548,7 +548,7 @@ TEST(ScriptApp, TheDeveloperSaveTestOpensOnItsKeyOnlyWithTheDeveloperSwitchAndRe
       "click SaveTestCanvas/save\n"
       "click SaveTestCanvas/read\n"
       "expect SaveTestCanvas/text/Text text "
-      "{\"testDic\":{\"11111\":\"22222\",\"33333\":\"22222\",\"哈哈哈哈\":\"oooo\"},"
+      "{\"testDic\":{\"哈哈哈哈\":\"oooo\",\"11111\":\"22222\",\"33333\":\"22222\"},"
       "\"testList\":[\"nidahidfhai\",\"999999\"]}\n";
   Outcome on = Bunfort("--developer script -", script);
   EXPECT_EQ(on.status, 0) << on.err;

@@ -229,15 +229,24 @@ TEST(SaveTest, SavesUnderTheDataFolderAndReadsBackShowingTheTextAndLoggingEachEn
   std::ifstream in(file);
   const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(test.text->text, saved);
-  EXPECT_NE(saved.find("\"testList\":[\"nidahidfhai\",\"999999\"]"), std::string::npos) << saved;
-  for (const char* line : {"哈哈哈哈--oooo", "11111--22222", "33333--22222", "nidahidfhai", "999999"})
-    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, line)) << line;
+  // The entries keep the order they were added in, in the file and in the lines read back.
+  EXPECT_EQ(saved, "{\"testDic\":{\"哈哈哈哈\":\"oooo\",\"11111\":\"22222\",\"33333\":\"22222\"},"
+                   "\"testList\":[\"nidahidfhai\",\"999999\"]}");
+  std::vector<std::string> readBack;
+  for (const engine::log::Line& line : cap.Lines())
+    if (line.level == engine::log::Level::Error && line.text.find("nothing saved") == std::string::npos)
+      readBack.push_back(line.text);
+  EXPECT_EQ(readBack, (std::vector<std::string>{"哈哈哈哈--oooo", "11111--22222", "33333--22222", "nidahidfhai",
+                                                "999999"}));
 
   // A damaged file is reported, and the text keeps what it showed.
-  std::ofstream(file) << "{\"testDic\": [";
-  test.ClickRead();
-  EXPECT_EQ(test.text->text, saved);
-  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "is not a saved test record"));
+  for (const char* damaged : {"{\"testDic\": [", "{\"testDic\":[\"a\"]}", "{\"testDic\":{\"a\":1}}"}) {
+    cap.Clear();
+    std::ofstream(file) << damaged;
+    test.ClickRead();
+    EXPECT_EQ(test.text->text, saved) << damaged;
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "is not a saved test record")) << damaged;
+  }
 
   // Without a data folder nothing is written anywhere.
   engine::World bare;
