@@ -193,18 +193,27 @@ AreaData HttpApi::SeaArea() {
 }
 
 void HttpApi::GetArea(std::function<void(AreaData)> success, Fail fail) {
-  if (CommonTool::IsSeaApp()) {
+  GetArea(CommonTool::IsSeaApp(), GetIp,
+          [](std::string url, XHttpClient::GetSuccess ok, XHttpClient::Fail failed, XHttpClient::Header, int) {
+            Get(std::move(url), std::move(ok), std::move(failed));
+          },
+          std::move(success), std::move(fail));
+}
+
+void HttpApi::GetArea(bool isSea, const IpLookup& getIp, HttpGet get, std::function<void(AreaData)> success,
+                      Fail fail) {
+  if (isSea) {
     if (success) success(SeaArea());
     return;
   }
-  GetIp(
-      [success, fail](std::string address) {
+  getIp(
+      [success, fail, get](std::string address) {
         if (address.empty()) address = "127.0.0.1";
         if (endpoints.ipInfoService.empty()) {
           if (fail) fail("no IP-information service is configured");
           return;
         }
-        Get(
+        get(
             endpoints.ipInfoService + "/json?ip=" + EscapeQueryValue(address),
             [success, fail](HttpGetSuccessResult r) {
               std::string error;
@@ -215,7 +224,7 @@ void HttpApi::GetArea(std::function<void(AreaData)> success, Fail fail) {
               }
               if (success) success(*area);
             },
-            fail);
+            fail, {}, kLookupTimeOutSeconds);
       },
       fail);
 }

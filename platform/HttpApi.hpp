@@ -40,6 +40,11 @@ class HttpApi {
   // The area of the public address at the IP-information service; the fixed overseas record
   // for an overseas build.
   static void GetArea(std::function<void(AreaData)> success, Fail fail);
+  // The same with the asker's own overseas test, address lookup and GET, so a channel SDK's
+  // overrides of them are the ones used.
+  using IpLookup = std::function<void(std::function<void(std::string)> success, Fail fail)>;
+  static void GetArea(bool isSea, const IpLookup& getIp, HttpGet get, std::function<void(AreaData)> success,
+                      Fail fail);
   static AreaData SeaArea();
 
   static void TryGetServerInfo(bool isSea, std::function<void(ServerInfo)> success, Fail fail,
@@ -48,7 +53,8 @@ class HttpApi {
   static inline bool hasCacheIp = false;
   static inline std::string ip;
   static inline SdkEndpoints endpoints;
-  // The GET that the lookups make; the layer's own client until the facade sets its own.
+  // The GET that the lookups make: the facade's, once it has started; until then the layer's
+  // own client.
   static inline HttpGet httpGet;
   static void ResetStatics();
 

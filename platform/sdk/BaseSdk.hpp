@@ -244,6 +244,8 @@ class BaseSdk : public ReflectedClass {
 
  private:
   engine::Ref<XHttpClient> _httpClient;
+  // Expires with the channel SDK, for answers that come after it.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 // How the layer writes an identifier into a diagnostic line: its length only, never the text.

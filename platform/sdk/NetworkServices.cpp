@@ -59,7 +59,20 @@ void BaseSdk::GetIp(Callback<std::string> success, Callback<std::string> fail) {
 }
 void BaseSdk::GetArea(Callback<const AreaData&> success, Callback<std::string> fail) {
   KorvaneSdk::Log("[BaseSdk] GetArea");
-  HttpApi::GetArea(std::move(success), std::move(fail));
+  // The channel's own overseas test, address lookup and GET, overridden or not.
+  std::weak_ptr<char> alive = alive_;
+  HttpApi::GetArea(
+      IsSeaApp(),
+      [this](std::function<void(std::string)> ok, HttpApi::Fail failed) { GetIp(std::move(ok), std::move(failed)); },
+      [this, alive](std::string url, XHttpClient::GetSuccess ok, XHttpClient::Fail failed, XHttpClient::Header header,
+                    int timeOut) {
+        if (alive.expired()) {
+          if (failed) failed("the channel SDK is gone");
+          return;
+        }
+        HttpGet(url, std::move(ok), std::move(failed), header, timeOut);
+      },
+      std::move(success), std::move(fail));
 }
 
 void KorvaneSdk::HttpPost(const std::string& url, const std::string& data, Callback<const HttpPostSuccessResult&> success,
@@ -107,8 +120,13 @@ void KorvaneSdk::LoadCdnConfig(const std::string& url, Callback<const std::map<s
       {}, timeOut >= 1 ? timeOut : 0);
 }
 
-// The network services ask the facade for the channel and the bound channel's code.
+// The network services GET through the facade and ask it for the channel and the bound
+// channel's code.
 void ConnectNetworkServices() {
+  HttpApi::httpGet = [](std::string url, XHttpClient::GetSuccess success, XHttpClient::Fail fail,
+                        XHttpClient::Header header, int timeOut) {
+    KorvaneSdk::Instance().HttpGet(url, std::move(success), std::move(fail), header, timeOut);
+  };
   CommonTool::configuredChannel = [] { return int(AppConfig::CHANNEL()); };
   CommonTool::boundChannelCode = [] {
     return KorvaneSdk::HasInstance() ? int(KorvaneSdk::Instance().GetChannelName()) : int(ChannelName::Unknown);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.hpp"
 #include "platform/CommonTool.hpp"
 #include "platform/HttpApi.hpp"
+#include "platform/sdk/KorvaneSdk.hpp"
 #include "support/http_world.hpp"
 
 using testing_support::HttpAnswer;
@@ -197,6 +199,49 @@ TEST(SdkServerInfo, TheAreaOfTheAddressComesFromTheIpService) {
   ASSERT_TRUE(w.RunUntil([&] { return broken.done(); }));
   ASSERT_EQ(broken.failures.size(), 1u);
   EXPECT_NE(broken.failures[0].find("AreaData unreadable"), std::string::npos) << broken.failures[0];
+}
+
+// The facade and its bound channel SDK in the lookup world, their layer lines visible.
+struct FacadeLookupWorld : LookupWorld {
+  FacadeLookupWorld() : sdk((Korvane::KorvaneSdk::ResetStatics(), Korvane::KorvaneSdk::Instance())) {
+    Korvane::KorvaneSdk::LOG_MODE = true;
+  }
+  ~FacadeLookupWorld() { Korvane::KorvaneSdk::ResetStatics(); }
+  Korvane::KorvaneSdk& sdk;
+};
+
+TEST(SdkServerInfo, OnceTheFacadeHasStartedTheLookupsGetThroughItsHttpGetAndTheChannelsAddressLookup) {
+  FacadeLookupWorld w;
+  ASSERT_NE(w.sdk.Sdk(), nullptr);
+  HttpApi::endpoints.platformApi = w.server.Url("");
+  HttpApi::endpoints.ipInfoService = w.server.Url("/ipinfo");
+  w.server.On("/info", HttpAnswer{200, "203.0.113.9|1766829600", {}});
+  w.server.On("/ipinfo/json", HttpAnswer{200, R"({"country":"中国","ip":"203.0.113.9"})", {}});
+  engine::log::Capture cap;
+
+  Answer<int64_t> ntp;
+  w.sdk.GetNTP(ntp.OnValue(), ntp.OnFail());
+  ASSERT_TRUE(w.RunUntil([&] { return ntp.done(); }));
+  EXPECT_EQ(ntp.value, 1766829600);
+  EXPECT_TRUE(cap.Contains("[BaseSdk] HttpGet url:" + w.server.Url("/info"))) << "the channel SDK's GET";
+
+  cap.Clear();
+  HttpApi::hasCacheIp = false;
+  Answer<AreaData> area;
+  w.sdk.GetArea([&](const AreaData& a) { area.value = a; }, area.OnFail());
+  ASSERT_TRUE(w.RunUntil([&] { return area.done(); }));
+  ASSERT_TRUE(area.value) << (area.failures.empty() ? "" : area.failures[0]);
+  EXPECT_EQ(area.value->country, "中国");
+  std::vector<std::string> layerLines;
+  for (const engine::log::Line& line : cap.Lines())
+    if (line.text.find("[BaseSdk]") != std::string::npos) layerLines.push_back(line.text);
+  EXPECT_EQ(layerLines, (std::vector<std::string>{
+                            "[Korvane] [BaseSdk] GetArea",
+                            "[Korvane] [BaseSdk] IsSeaApp flag = false",
+                            "[Korvane] [BaseSdk] GetIp",
+                            "[Korvane] [BaseSdk] HttpGet url:" + w.server.Url("/info") + " header:[]",
+                            "[Korvane] [BaseSdk] HttpGet url:" + w.server.Url("/ipinfo/json?ip=203.0.113.9") + " header:[]",
+                        }));
 }
 
 TEST(SdkServerInfo, OverseasChannels) {
