@@ -1,5 +1,6 @@
 #include "platform/sdk/AndroidActivityBridge.hpp"
 
+#include "engine/log.hpp"
 #include "platform/sdk/KorvaneSdk.hpp"
 
 namespace Korvane {
@@ -28,6 +29,34 @@ void AndroidActivityBridge::CallStatic(const std::string& methodName, std::vecto
 
 std::string AndroidActivityBridge::CallReturn(const std::string& methodName, std::vector<std::string> args) {
   KorvaneSdk::Log("[AndroidActivityBridge] Call methodName:" + methodName);
+  return currentActivity->Invoke(false, methodName, std::move(args));
+}
+
+AndroidSdk::AndroidSdk(bool isEnable) : IsEnable(isEnable) {
+  if (!IsEnable) return;
+  currentActivity = &AndroidPlayerActivity::Of(engine::World::Current());
+  Log("AndroidSdk instance 创建成功");
+}
+
+AndroidSdk::~AndroidSdk() = default;
+
+void AndroidSdk::Log(const std::string& text) { engine::log::Info("@@##korvanesdk:{}", text); }
+
+void AndroidSdk::Call(const std::string& methodName, std::vector<std::string> args) {
+  if (!currentActivity) return;
+  Log("[AndroidSdk] Call methodName:" + methodName);
+  currentActivity->Invoke(false, methodName, std::move(args));
+}
+
+void AndroidSdk::CallStatic(const std::string& methodName, std::vector<std::string> args) {
+  if (!currentActivity) return;
+  Log("[AndroidSdk] CallStatic methodName:" + methodName);
+  currentActivity->Invoke(true, methodName, std::move(args));
+}
+
+std::string AndroidSdk::CallReturn(const std::string& methodName, std::vector<std::string> args) {
+  if (!currentActivity) return "";
+  Log("[AndroidSdk] Call methodName:" + methodName);
   return currentActivity->Invoke(false, methodName, std::move(args));
 }
 

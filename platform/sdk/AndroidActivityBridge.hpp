@@ -28,6 +28,27 @@ class AndroidPlayerActivity {
   std::map<std::string, std::vector<std::string>> assetFolders;
 };
 
+// The base of a channel that talks to the running activity itself. Switched off at
+// construction, it finds no activity and every call does nothing; its lines go straight to the
+// engine log, tagged for the layer.
+class AndroidSdk {
+ public:
+  virtual ~AndroidSdk() = 0;
+  const bool IsEnable;
+
+  void Call(const std::string& methodName, std::vector<std::string> args = {});
+  void CallStatic(const std::string& methodName, std::vector<std::string> args = {});
+  // "" when switched off.
+  std::string CallReturn(const std::string& methodName, std::vector<std::string> args = {});
+
+ protected:
+  explicit AndroidSdk(bool isEnable);
+  static void Log(const std::string& text);
+
+ private:
+  AndroidPlayerActivity* currentActivity = nullptr;
+};
+
 class AndroidActivityBridge {
  public:
   AndroidActivityBridge();

@@ -518,6 +518,41 @@ TEST(VeySdk, ATrackedEventReachesThePhoneAsOneJsonReport) {
             "{\"eventName\":\"Level_Start\",\"data\":{\"level\":3,\"endless\":\"true\",\"none\":1},\"level\":2}");
 }
 
+// A channel of another build that reaches the phone through the layer's own base.
+struct PhoneChannel : AndroidSdk {
+  explicit PhoneChannel(bool isEnable) : AndroidSdk(isEnable) {}
+};
+
+TEST(AndroidSdk, SwitchedOnItFindsTheActivityAndCallsItWithTaggedLinesSwitchedOffNothing) {
+  GameWorld g;
+  const auto& calls = AndroidPlayerActivity::Of(g.world).calls;
+  engine::log::Capture cap;
+  PhoneChannel on(true);
+  on.Call("ReportEvent", {"{}"});
+  on.CallStatic("Init");
+  EXPECT_EQ(on.CallReturn("GetOaid"), "");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].method, "ReportEvent");
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"{}"}));
+  EXPECT_TRUE(calls[1].isStatic);
+  std::vector<std::string> lines;
+  for (const engine::log::Line& line : cap.Lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"@@##korvanesdk:AndroidSdk instance 创建成功",
+                                             "@@##korvanesdk:[AndroidSdk] Call methodName:ReportEvent",
+                                             "@@##korvanesdk:[AndroidSdk] CallStatic methodName:Init",
+                                             "@@##korvanesdk:[AndroidSdk] Call methodName:GetOaid"}))
+      << "written whether or not the layer's debug mode is on";
+
+  cap.Clear();
+  PhoneChannel off(false);
+  off.Call("ReportEvent");
+  off.CallStatic("Init");
+  EXPECT_EQ(off.CallReturn("GetOaid"), "");
+  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_TRUE(cap.Lines().empty());
+  EXPECT_FALSE(off.IsEnable);
+}
+
 // ---- holders and numbered callbacks ----
 
 TEST(ActionHandler, ClearingRunsOnceAndKeepingRunsEachTime) {
