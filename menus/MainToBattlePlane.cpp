@@ -74,6 +74,18 @@ void SetActive(const engine::Ref<T>& c, bool v) {
 
 }  // namespace
 
+std::map<int, std::vector<LevelUnLockItem>> MainToBattlePlane::LevelUnLockTable() {
+  return {
+      {2, {{"JuanChance/扫荡-animation_1", "扫荡"}, {"TwoerIcon/x1", "小龙虾"}}},
+      {3, {{"SaoDang/组 26@1x", "上阵位"}, {"TwoerIcon/px1", "红衣大闸蟹"}}},
+      {4, {{"SaoDang/转盘@1x", "每日挑战"}, {"SaoDang/组 26@1x", "上阵位"}}},
+      {5, {{"TwoerIcon/h1", "夹心汉堡"}, {"TwoerIcon/j1", "飞天烤鸭"}}},
+      {6, {{"TwoerIcon/rs1", "补气之王"}}},
+      {7, {{"TwoerIcon/xc1", "香肠忍者"}}},
+      {8, {{"TwoerIcon/xg1", "麒麟冰沙瓜"}}},
+  };
+}
+
 int MainToBattlePlane::LevelCount() {
   DataManager* dm = DataManager::Instance();
   return dm ? int(dm->levelExcelData.itemDic.size()) : 0;
@@ -88,15 +100,7 @@ MainToBattlePlane::LevelLook MainToBattlePlane::LookOf(int level) {
 }
 
 void MainToBattlePlane::InitPanel() {
-  levelUnLockItems = {
-      {2, {{"JuanChance/扫荡-animation_1", "扫荡"}, {"TwoerIcon/x1", "小龙虾"}}},
-      {3, {{"SaoDang/组 26@1x", "上阵位"}, {"TwoerIcon/px1", "红衣大闸蟹"}}},
-      {4, {{"SaoDang/转盘@1x", "每日挑战"}, {"SaoDang/组 26@1x", "上阵位"}}},
-      {5, {{"TwoerIcon/h1", "夹心汉堡"}, {"TwoerIcon/j1", "飞天烤鸭"}}},
-      {6, {{"TwoerIcon/rs1", "补气之王"}}},
-      {7, {{"TwoerIcon/xc1", "香肠忍者"}}},
-      {8, {{"TwoerIcon/xg1", "麒麟冰沙瓜"}}},
-  };
+  levelUnLockItems = LevelUnLockTable();
   engine::Transform& self = transform();
   levelUnLockItemsPar = FindChild(self, "levelUnLockItemsPar");
   if (engine::Transform* parent = self.parent())

@@ -86,6 +86,8 @@ class MainToBattlePlane : public BasePanel {
   engine::Ref<engine::Button> openCheckInButton;
   engine::Ref<engine::Transform> levelUnLockItemsPar;
   std::map<int, std::vector<LevelUnLockItem>> levelUnLockItems;
+  // What clearing each level unlocks, by level, as the unlock preview shows it.
+  static std::map<int, std::vector<LevelUnLockItem>> LevelUnLockTable();
 
   void InitPanel() override;
   void EnterPanel() override;

@@ -224,6 +224,10 @@ void RegisterMainToBattlePlaneTemplate(engine::Resources& resources) {
   resources.RegisterTemplate("Prefabs/GamePrefabs/LookGiftItem", BuildLookGiftItem);
   for (const char* path : kStepSprites) resources.RegisterSprite(path);
   for (int i = 0; i < 4; ++i) resources.RegisterSprite(fmt::format(kNoticeTitle, i));
+  // The unlock preview's pictures, and the notices' icons that come from the unlock sheet.
+  for (const auto& [level, unlocks] : MainToBattlePlane::LevelUnLockTable())
+    for (const LevelUnLockItem& unlock : unlocks) resources.RegisterSprite("Pictures/NewPlanePicture/" + unlock.icon);
+  resources.RegisterSpriteSheet("Pictures/NewPlanePicture/SaoDang", {"组 26@1x", "转盘@1x"});
   // The sweep notice's animated icon.
   resources.RegisterTemplate("Prefabs/GamePrefabs/UIPrefabs/扫荡", [](GameObject& root) {
     engine::RectOf(root).SetSizeDelta({300, 300});

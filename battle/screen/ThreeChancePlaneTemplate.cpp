@@ -3,6 +3,7 @@
 // re-draw for coins, leave). The strip's icon template and the card sprites by quality.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "battle/screen/BuffPoolItem.hpp"
 #include "battle/screen/ThreeChancePlane.hpp"
 #include "data/tables/BuffExcelData.hpp"
+#include "data/tables/towersExcelData.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui_controls.hpp"
 #include "engine/ui_graphic.hpp"
@@ -115,6 +117,13 @@ void RegisterThreeChancePlaneTemplates(engine::Resources& res) {
     for (size_t at = sheet.find("small"); at != std::string::npos; at = sheet.find("small", at + 3)) sheet.replace(at, 5, "big");
     sheets[sheet].push_back(name);
   }
+  // The cards' skill pictures lie in the small sheet too: the battle tower detail takes them from
+  // it by name, the dumpling's "1041" among them.
+  towersExcelData cards;
+  cards.Init();
+  std::vector<std::string>& small = sheets["NewPlanePicture/BuffInstance/small"];
+  for (const towersExcelItem& card : cards.items)
+    if (std::find(small.begin(), small.end(), card.SkillIconPath) == small.end()) small.push_back(card.SkillIconPath);
   for (const auto& [sheet, names] : sheets) res.RegisterSpriteSheet("Pictures/" + sheet, names);
   res.RegisterTemplate("Prefabs/UIPanel/ThreeChancePlane", BuildThreeChancePlane);
   res.RegisterTemplate("Prefabs/GamePrefabs/buffItem", BuildBuffItem);

@@ -1,11 +1,14 @@
-// A level played end to end by a player's hands, from the hub to the result and back.
+// Levels played end to end by a player's hands, from the hub to the result and back: the clear
+// saved with its rewards, and no picture missing on the way.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/demo_player.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation.hpp"
+#include "engine/log.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -16,17 +19,24 @@ bool HubOpen(engine::World& world) {
   return hub && hub->activeInHierarchy() && mask && !mask->activeInHierarchy();
 }
 
-TEST(LevelPlay, LevelOneIsPlayedFromTheHubToTheResultAndItsClearIsSavedWithItsRewards) {
+// A booted game at the hub whose save has cleared the levels before `level`.
+struct AtLevel {
   testing_support::GameWorld g;
-  g.Boot();
-  ASSERT_TRUE(g.player.RunUntil([&] { return HubOpen(g.world); }, 1200));
-  app::ReachLevel(1);
-  g.player.Frame();
+  explicit AtLevel(int level) {
+    g.Boot();
+    EXPECT_TRUE(g.player.RunUntil([&] { return HubOpen(g.world); }, 1200));
+    app::ReachLevel(level);
+    g.player.Frame();
+    // The battle draws from the test seed, whatever the hub's panels drew at start-up.
+    g.world.random().Seed(testing_support::kTestSeed);
+  }
+};
+
+TEST(LevelPlay, LevelOneIsPlayedFromTheHubToTheResultAndItsClearIsSavedWithItsRewards) {
+  AtLevel at(1);
   DataManager& data = *DataManager::Instance();
   const int power = data.playerData.power, coin = data.playerData.coin;
-  // The battle draws from the test seed, whatever the hub's panels drew at start-up.
-  g.world.random().Seed(testing_support::kTestSeed);
-  const app::LevelPlay play = app::PlayShownLevel(g.player);
+  const app::LevelPlay play = app::PlayShownLevel(at.g.player);
   ASSERT_EQ(play.problem, "");
   EXPECT_TRUE(play.cleared);
   EXPECT_GE(play.waves, 2);
@@ -36,12 +46,30 @@ TEST(LevelPlay, LevelOneIsPlayedFromTheHubToTheResultAndItsClearIsSavedWithItsRe
   EXPECT_EQ(data.playerData.levelState, 1);
   EXPECT_LT(data.playerData.power, power);
   EXPECT_GT(data.playerData.coin, coin);
-  EXPECT_NE(g.store().GetString("PlayerData.txt").find("\"levelState\":1,"), std::string::npos);
+  EXPECT_NE(at.g.store().GetString("PlayerData.txt").find("\"levelState\":1,"), std::string::npos);
   // The battle tab now offers level 2.
   engine::GameObject* title = engine::automation::FindPath(
-      g.world, "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/MainToBattlePlane(Clone)/Titlebg/Text (Legacy)").object;
+      at.g.world, "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/MainToBattlePlane(Clone)/Titlebg/Text (Legacy)").object;
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(engine::automation::Dump(*title)["text"], "02·豆浆街口");
+}
+
+// Level 3 shows its unlocks on the battle tab, its clear brings the new line-up slot's notice
+// and the tab then shows level 4's unlocks.
+TEST(LevelPlay, PlayingLevelThreeUpToItsClearsNoticeAsksForNoMissingPicture) {
+  engine::log::Capture log;
+  AtLevel at(3);
+  const app::LevelPlay play = app::PlayShownLevel(at.g.player);
+  ASSERT_EQ(play.problem, "");
+  ASSERT_TRUE(play.cleared);
+  at.g.player.Seconds(1);
+  engine::GameObject* notice = engine::automation::FindPath(at.g.world, "Canvas/TongZhiPlane").object;
+  ASSERT_TRUE(notice && notice->activeInHierarchy()) << "the clear's notice is up";
+  std::vector<std::string> missing;
+  for (const engine::log::Line& line : log.Lines())
+    for (const char* mark : {"Sprite加载失败", "图集中未查找到名为", "TexturePacker加载失败"})
+      if (line.text.find(mark) != std::string::npos) missing.push_back(line.text);
+  EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace

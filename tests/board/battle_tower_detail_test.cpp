@@ -8,6 +8,7 @@
 #include "board/BattleTowerDetailPlane.hpp"
 #include "board/DargModelPanel.hpp"
 #include "board/TowersItem.hpp"
+#include "data/DataManager.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
 #include "data/tables/towersExcelData.hpp"
 #include "engine/input.hpp"
@@ -144,6 +145,16 @@ TEST(BattleTowerDetail, TextsTitleAndBackgroundOfAPiece) {
   w.Show(card, hybrid);
   EXPECT_EQ(PlayingBackground(*w.detail), "hybrid");
   EXPECT_FALSE(name.gameObject().activeSelf()) << "a text without a hybrid name hides the picture";
+}
+
+TEST(BattleTowerDetail, EveryShippedCardShowsItsSkillPicture) {
+  DetailWorld w;
+  for (const towersExcelItem& card : DataManager::Instance()->towersData.items) {
+    w.Show(card, Row(1, 1, 0));
+    engine::Image& icon = *w.detail->SkillIcon;
+    EXPECT_TRUE(icon.gameObject().activeSelf()) << card.Name << " " << card.SkillIconPath;
+    EXPECT_EQ(icon.sprite ? icon.sprite->name : "<none>", card.SkillIconPath) << card.Name;
+  }
 }
 
 TEST(BattleTowerDetail, ATappedPieceOpensItAndTheCloseButtonShrinksItAway) {

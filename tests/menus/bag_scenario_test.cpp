@@ -54,6 +54,11 @@ const char* const kRecords[] = {"PlayerData.txt", "BagData.txt", "EndLessDate.tx
 
 using Store = std::map<std::string, std::string>;
 
+std::string SpriteOf(const engine::GameObject* go) {
+  const auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+  return image && image->sprite ? image->sprite->name : "<none>";
+}
+
 // A save made by a fresh start and then changed as a player's progress would have changed it.
 Store SavedGame(const std::function<void(DataManager&)>& progress) {
   GameWorld g;
@@ -449,6 +454,7 @@ TEST(UnlockNotices, EachClickShowsTheNextAndTheClickAfterTheLastClosesWithoutAGu
   EXPECT_EQ(w.Text(notice + "/Text"), "新上阵位");
   EXPECT_EQ(w.At(notice + "/扫荡(Clone)"), nullptr);
   EXPECT_TRUE(w.Active(notice + "/Image"));
+  EXPECT_EQ(SpriteOf(w.At(notice + "/Image")), "组 26@1x") << "the slot notice shows its icon from the sheet";
   EXPECT_TRUE(w.Active(notice + "/ZhenZhu"));
   ASSERT_TRUE(w.Click(notice));
   EXPECT_FALSE(w.Active(notice));
@@ -476,6 +482,27 @@ TEST(UnlockPreview, TheFrontierLevelTwoShowsItsTwoUnlocksEitherSideOfTheMiddle) 
   // The sweep's picture is drawn larger than the tower's.
   EXPECT_FLOAT_EQ(cells[0]->icon->transform().localScale().x, 0.35f);
   EXPECT_FLOAT_EQ(cells[1]->icon->transform().localScale().x, 0.2f);
+}
+
+TEST(UnlockPreview, EveryLevelsUnlocksShowTheirPictures) {
+  const Store saved = SavedGame([](DataManager& dm) { dm.playerData.guiteIndex = 15; });
+  Game w(saved);
+  ASSERT_TRUE(w.hubOpen);
+  IBasePanel* tab = w.g.world.Find(kHub + "/MainToBattlePlane(Clone)")->GetComponent<MainToBattlePlane>();
+  for (const auto& [level, unlocks] : MainToBattlePlane::LevelUnLockTable()) {
+    // The tab shows the frontier level each time it is entered.
+    w.dm().playerData.levelState = level - 1;
+    tab->EnterPanel();
+    w.g.player.Frame();
+    engine::GameObject* row = w.At(kHub + "/MainToBattlePlane(Clone)/levelUnLockItemsPar");
+    ASSERT_TRUE(row && row->activeInHierarchy()) << "level " << level;
+    std::vector<std::string> shown, wanted;
+    for (engine::Transform* t : row->transform().children())
+      if (auto* cell = t->gameObject().GetComponent<LevelItem>(); cell && !t->gameObject().destroyed())
+        shown.push_back(SpriteOf(&cell->icon->gameObject()));
+    for (const LevelUnLockItem& unlock : unlocks) wanted.push_back(unlock.icon.substr(unlock.icon.rfind('/') + 1));
+    EXPECT_EQ(shown, wanted) << "level " << level;
+  }
 }
 
 // ---------------- a damaged bag ----------------
