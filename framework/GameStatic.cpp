@@ -169,13 +169,13 @@ void GameStatic::SetLevelDate() {
   player.LevelRoundNum = 0;
 }
 
-bool GameStatic::RecordFrontierWaves(int level, int wavesPassed) {
+bool GameStatic::RecordFrontierWaves(int level, int waveReached) {
   DataManager* dm = DataManager::Instance();
   if (!dm) return false;
   PlayerData& p = dm->playerData;
-  if (level != p.levelState + 1 || p.LevelRoundNum >= wavesPassed) return false;
-  p.LevelAllRound += wavesPassed - p.LevelRoundNum;
-  p.LevelRoundNum = wavesPassed;
+  if (level != p.levelState + 1 || p.LevelRoundNum >= waveReached) return false;
+  p.LevelAllRound += waveReached - p.LevelRoundNum;
+  p.LevelRoundNum = waveReached;
   return true;
 }
 

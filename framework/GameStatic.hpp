@@ -85,10 +85,10 @@ class GameStatic {
   static const battleTowersExcelItem* GetBattleTower();
   static const battleTowersExcelItem* GetBattleTowerWithID(int id);
   static void ResetStatics();
-  // The frontier level's best run (`PlayerData::LevelRoundNum`) holds the most waves passed on it
-  // in one run; a run that passed more raises it and the running total by the difference. The
-  // exit and the defeat both record by this. Whether the record grew.
-  static bool RecordFrontierWaves(int level, int wavesPassed);
+  // The frontier level's best run (`PlayerData::LevelRoundNum`) holds the best wave reached on it:
+  // the number of the wave a run was in when it was left or lost. A run that reached further
+  // raises it and the running total by the difference. Whether the record grew.
+  static bool RecordFrontierWaves(int level, int waveReached);
 
  private:
   static std::vector<int> GetItem();

@@ -392,12 +392,11 @@ void DesertBattlePlane::ShowEndPlane() {
   td.Battle_Complete_Fail(NowLevel(), nowMonserQueue, SecondsSinceBattleStart());
   td.UI_GameOver_Open(NowLevel());
   SetIsPasue(true);
-  // The lost wave's index: in a normal run the fall has already stepped the index back for a
-  // replay, and the result would otherwise credit one wave fewer (-1 in the first wave).
-  const int lostWave = isEndLess ? nowMonserQueue : nowMonserQueue + 1;
-  endPlanePassRounds.push_back(lostWave);
+  // In a normal run the fall has already stepped the index back for a replay: the reward rows
+  // of a defeat are numbered by that index, -1 for a loss in the first wave.
+  endPlanePassRounds.push_back(nowMonserQueue);
   if (GameEndPlane* end = GameEndPlane::Registered()) {
-    end->passRound = lostWave;
+    end->passRound = nowMonserQueue;
     if (isEndLess)
       end->ShowEndLess(false, nowMonserQueue + 1, endLessExp);
     else
@@ -611,14 +610,6 @@ void DesertBattlePlane::ClearMonser() {
   nowMonserQueue -= 1;
 }
 
-int DesertBattlePlane::WavesPassed() const {
-  GameController* gc = GameController::Instance;
-  // The index is raised at the battle press: the wave it names is passed once the build phase
-  // is back (or its end has been acted on), not while it runs.
-  const bool over = (gc && gc->isBuilding) || roundOverWave_ == nowMonserQueue;
-  return std::max(0, over ? nowMonserQueue + 1 : nowMonserQueue);
-}
-
 void DesertBattlePlane::ExitBattle() {
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   if (isEndLess)
@@ -628,7 +619,7 @@ void DesertBattlePlane::ExitBattle() {
   DataManager* dm = DataManager::Instance();
   if (dm) dm->continueToChallengeDate.isNeedContine = false;
   isSettingPause = false;
-  if (dm && !isEndLess && GameStatic::RecordFrontierWaves(NowLevel(), WavesPassed())) dm->SaveData(true);
+  if (dm && !isEndLess && GameStatic::RecordFrontierWaves(NowLevel(), nowMonserQueue + 1)) dm->SaveData(true);
   if (UIFacade* ui = Facade()) ui->ChangeSceneState(std::make_unique<MainSceneState>(ui));
   if (GameController* gc = GameController::Instance) gc->SetGameover(true);
   if (dm && dm->playerData.guiteIndex <= 10)

@@ -224,8 +224,6 @@ class DesertBattlePlane : public BasePanel {
   int GetFinHp() const;
   // The answer yes to the exit question: the battle is left for the hub.
   void ExitBattle();
-  // Waves of this run passed so far (the one running is not).
-  int WavesPassed() const;
   // Seconds since the battle's start was stamped, 0 when no stamp can be read.
   static float SecondsSinceBattleStart();
 

@@ -58,10 +58,10 @@ GameEndPlane* GameEndPlane::Registered() {
   return gm->uiManager->mUIFacade->GetPanel<GameEndPlane>("GameEndPlane");
 }
 
-float GameEndPlane::RewardFactor(bool defeat, bool frontier, int levelRoundNum, int rowWave) {
+float GameEndPlane::RewardFactor(bool defeat, bool frontier, int levelRoundNum, int waveReached) {
   if (!frontier) return 0.5f;
   if (!defeat) return 1.0f;
-  return levelRoundNum < rowWave ? 1.0f : 0.25f;
+  return levelRoundNum < waveReached ? 1.0f : 0.25f;
 }
 
 int GameEndPlane::Scaled(int value, float factor) { return int(std::ceil(float(value) * factor)); }
@@ -122,11 +122,15 @@ void GameEndPlane::EnterPanel() {
   bp.isStarjiSuan = true;
   dm->continueToChallengeDate.isNeedContine = false;
   PlayerData& p = dm->playerData;
-  StartRoutine(ShowReward(level == p.levelState + 1, p.LevelRoundNum));
+  const bool frontier = level == p.levelState + 1;
+  const int bestWave = p.LevelRoundNum;
   if (level > p.levelState) {
     GameAction::LevelPasslockTower.Raise(p.levelState + 1);
     SavePlayerLevelDate();
   }
+  // The reward is credited after the unlocks, whose handlers may save: no save holds it without
+  // the progress. The battle screen saves both next.
+  StartRoutine(ShowReward(frontier, bestWave));
 }
 
 void GameEndPlane::SavePlayerLevelDate() {
@@ -150,8 +154,6 @@ void GameEndPlane::SavePlayerLevelDate() {
 void GameEndPlane::ShowFalsePlane() {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
-  // The waves passed are the lost wave's index, 0 for the first, never below.
-  passRound = std::max(passRound, 0);
   ShowPanelOnTop();
   if (WinTarget) WinTarget->SetActive(false);
   if (FailTarget) FailTarget->SetActive(true);
@@ -178,9 +180,9 @@ void GameEndPlane::ShowFalsePlane() {
   PlayerData& p = dm->playerData;
   // The tier compares against the best wave before this run, so it is noted before the record grows.
   StartRoutine(ShowReward(level == p.levelState + 1, p.LevelRoundNum));
-  const int bestBefore = p.LevelRoundNum;
-  SavePlayerLevelDate();
-  if (p.LevelRoundNum != bestBefore) dm->SaveData(true);
+  if (!dm->continueToChallengeDate.isEndLess) GameStatic::RecordFrontierWaves(level, WaveReachedByDefeat(passRound));
+  // The reward is already credited: one save holds it with the record.
+  dm->SaveData(true);
 }
 
 void GameEndPlane::ShowEndLess(bool cleared, int waves, int pointsPerWave) {
@@ -274,20 +276,29 @@ engine::Routine GameEndPlane::ShowReward(bool frontier, int levelRoundNum) {
   ClearRows();
   auto* grid = Reward ? Reward->gameObject().GetComponent<engine::GridLayoutGroup>() : nullptr;
   if (grid) grid->SetEnabled(true);
-  co_await engine::WaitEndOfFrame{};
+  // Credited at once, before the save that records the battle's progress: a process ended while
+  // the panel shows keeps both or neither.
   rewardCoin = 0;
   int green = 0, blue = 0, purple = 0;
-  if (const FirstClearanceRewardExcelItem* row = RewardRow(NowLevel(), passRound)) {
+  const int level = NowLevel();
+  if (const FirstClearanceRewardExcelItem* row = RewardRow(level, passRound)) {
     const bool defeat = FailTarget && FailTarget->activeSelf();
-    const float factor = RewardFactor(defeat, frontier, levelRoundNum, row->Wave);
+    const float factor = RewardFactor(defeat, frontier, levelRoundNum, defeat ? WaveReachedByDefeat(passRound) : 0);
     rewardCoin = Scaled(row->Gold, factor);
     green = Scaled(row->GreenFragments, factor);
     blue = Scaled(row->BlueFragments, factor);
     purple = Scaled(row->PurpleFragments, factor);
+  } else if (passRound < 0) {
+    engine::log::Info("GameEndPlane: level {} was lost in its first wave; no reward row for {}, nothing is granted",
+                      level, passRound);
+  } else {
+    engine::log::Warning("GameEndPlane: level {} has no reward row for {} waves passed; nothing is granted", level,
+                         passRound);
   }
   for (const auto& draw : GameStatic::RangDebris(green, blue, purple)) SuiPian.push_back(draw);
-  AddRows(1);
   GetReward();
+  co_await engine::WaitEndOfFrame{};
+  AddRows(1);
   co_await engine::WaitEndOfFrame{};
   StartRoutine(LayoutAndScaleIn());
 }
@@ -350,6 +361,8 @@ void GameEndPlane::SucceedCallback(bool succeed, int /*error*/) {
     td.Ad_DodoubleShare_Success(BattleType(), level, BattleWave(), count);
   }
   StartRoutine(ShowTowReward());
+  // The second half is credited as the video ends; kept at once, as the first half was.
+  dm->SaveData(true);
   if (queRen) {
     engine::Vec3 at = queRen->transform().localPosition();
     queRen->transform().SetLocalPosition({0, at.y, at.z});
@@ -362,10 +375,10 @@ engine::Routine GameEndPlane::ShowTowReward() {
   ClearRows();
   if (Reward)
     if (auto* grid = Reward->gameObject().GetComponent<engine::GridLayoutGroup>()) grid->SetEnabled(true);
-  co_await engine::WaitEndOfFrame{};
-  AddRows(2);
   // Credits the same reward once more: the player ends with twice it, as the rows show.
   GetReward();
+  co_await engine::WaitEndOfFrame{};
+  AddRows(2);
   co_await engine::WaitEndOfFrame{};
   StartRoutine(LayoutAndScaleIn());
 }
@@ -378,6 +391,15 @@ void GameEndPlane::FailsCallback(int /*errorid*/, const std::string& data) {
   bp.getDodoubleShareGiftfail += 1;
   TDAnalyticsManager::instance().Ad_DodoubleShare_GetRewardFall(BattleType(), NowLevel(), BattleWave(),
                                                                 float(bp.getDodoubleShareGiftfail), data);
+}
+
+void GameEndPlane::SetPassRound(int value) { passRound = value; }
+
+void GameEndPlane::CanNotCallBack() {
+  DataManager* dm = DataManager::Instance();
+  if (!dm) return;
+  TDAnalyticsManager::instance().Ad_DodoubleShare_PlayFall(BattleType(), NowLevel(), BattleWave(),
+                                                           float(dm->buryingPointDate.getDodoubleShareGiftfail), "");
 }
 
 void GameEndPlane::ToMainPlane() {

@@ -27,8 +27,8 @@ class GameEndPlane : public BasePanel {
   engine::Ref<engine::Transform> Reward;
   engine::Ref<engine::GameObject> Item;
   engine::Ref<engine::Transform> jinagli_down;
-  // Waves passed: the number of waves on a win; on a defeat the index of the lost wave, so a
-  // defeat in the first wave passes 0.
+  // Waves passed: the number of waves on a win; on a defeat the lost wave's index less one, as
+  // the reward rows of a defeat are numbered (-1 for a loss in the first wave, which has none).
   int passRound = 0;
   std::vector<engine::Ref<engine::GameObject>> games;
   bool isSucesss = false;
@@ -49,10 +49,16 @@ class GameEndPlane : public BasePanel {
   void SucceedCallback(bool succeed, int error);
   void FailsCallback(int errorid, const std::string& data);
   void ToMainPlane();
+  void SetPassRound(int value);
+  // Reports a video that could not be shown, with the failure count as it stands.
+  void CanNotCallBack();
 
   // The reward factor of a row: the outcome, whether the level was the frontier when the panel
-  // opened, and the frontier's best wave before this run against the row's wave.
-  static float RewardFactor(bool defeat, bool frontier, int levelRoundNum, int rowWave);
+  // opened, and for a defeat there the best wave reached before this run against the wave this
+  // one reached, both counted as `LevelRoundNum` counts them.
+  static float RewardFactor(bool defeat, bool frontier, int levelRoundNum, int waveReached);
+  // The wave a defeat reached, by its passRound: the lost wave's number.
+  static int WaveReachedByDefeat(int passRound) { return passRound + 2; }
   // value × factor in single precision, rounded up.
   static int Scaled(int value, float factor);
   // The first reward row of the level for that many waves, in table order, or none.

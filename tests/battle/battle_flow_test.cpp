@@ -131,14 +131,14 @@ TEST_F(Flow, ALostRunReportsTheFailureWithTheWaveIndexAndHoldsTheGame) {
   EXPECT_TRUE(gc().isPause());
 }
 
-TEST_F(Flow, ADeclinedReviveInTheFirstWaveCreditsThatWaveNotOneFewer) {
+TEST_F(Flow, ADeclinedReviveInTheFirstWaveGivesTheResultTheIndexSteppedBackToMinusOne) {
   b.StartWave();
   ASSERT_TRUE(b.RunUntilWaveRuns());
   for (int i = 0; i < 3; ++i) b.plane->FinallyPointHit(1);
   ASSERT_EQ(b.plane->nowMonserQueue, -1);
   TDAnalyticsManager::instance().sent.clear();
   b.plane->ShowEndPlane();  // the revive offer is closed
-  EXPECT_EQ(b.plane->endPlanePassRounds, (std::vector<int>{0}));
+  EXPECT_EQ(b.plane->endPlanePassRounds, (std::vector<int>{-1}));
   EXPECT_EQ(std::get<int>(LastEvent("Battle_Complete_Fail")->properties.at("stage")), -1);
 }
 
@@ -181,13 +181,13 @@ struct ExitCase {
   bool saved;
 };
 
-// The record counts the waves passed, as a defeat's does: a wave left while it runs is not one.
-TEST(BattleExit, AConfirmedExitRecordsTheFrontiersWavesPassedAndLeavesForTheHub) {
+// The record is the number of the wave the run was in, whether it still ran or its build phase
+// had come back.
+TEST(BattleExit, AConfirmedExitRecordsTheFrontiersWaveReachedAndLeavesForTheHub) {
   const ExitCase cases[] = {
+      {"frontier, during wave 3: 3 beats 1", 3, 2, 1, 10, 2, false, false, 3, 12, true},
       {"frontier, after wave 3: 3 beats 1", 3, 2, 1, 10, 2, true, false, 3, 12, true},
-      {"frontier, during wave 3: 2 beats 1", 3, 2, 1, 10, 2, false, false, 2, 11, true},
-      {"frontier, during wave 2: 1 does not beat 1", 3, 2, 1, 10, 1, false, false, 1, 10, false},
-      {"frontier, after wave 1: 1 does not beat 2", 3, 2, 2, 10, 0, true, false, 2, 10, false},
+      {"frontier, during wave 2: 2 does not beat 2", 3, 2, 2, 10, 1, false, false, 2, 10, false},
       {"before the first wave", 3, 2, 0, 10, -1, true, false, 0, 10, false},
       {"a cleared level", 2, 2, 1, 10, 3, true, false, 1, 10, false},
       {"endless", 3, 2, 1, 10, 3, true, true, 1, 10, false},
