@@ -162,10 +162,12 @@ void DesertBattlePlane::ClickGetSilverBtn() {
         PlayEffect("7金币掉落");
         p->isSettingPause = false;
         if (!Building()) p->SetIsPasue(false);
+        // Counted as watched, not when the coins land: the pop-up can be opened again during the
+        // flight, and the limit must already hold then.
+        p->GetSilverNum += 1;
         auto landed = [self] {
           if (DesertBattlePlane* live = self.get()) {
             live->SetCoinNum(30);
-            live->GetSilverNum += 1;
             if (live->NumText) live->NumText->text = fmt::format("{0}/3", live->GetSilverNum);
           }
         };

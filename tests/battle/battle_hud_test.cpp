@@ -13,11 +13,13 @@
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
+#include "engine/ui_graphic.hpp"
 #include "framework/DeveloperSwitch.hpp"
 #include "framework/GameController.hpp"
 #include "framework/TipManger.hpp"
 #include "support/battle_fixture.hpp"
 #include "support/recorded.hpp"
+#include "support/ui_pointer.hpp"
 
 using engine::automation::AdOutcome;
 using engine::automation::NextAdOutcome;
@@ -39,6 +41,10 @@ struct HudWorld {
   }
   ~HudWorld() { DeveloperSwitch::on = false; }
   bool PopupShown() const { return plane->GetSilverCoin && plane->GetSilverCoin->activeSelf(); }
+  // A click on a control below the battle screen's "ShakeParent".
+  testing::AssertionResult Click(const std::string& path) {
+    return testing_support::ClickPath(b.player, "Canvas/DesertBattlePlane(Clone)/ShakeParent/" + path);
+  }
   void Key(engine::KeyCode key) {
     engine::Input& input = engine::Input::Of(b.world);
     input.PressKey(key);
@@ -91,6 +97,30 @@ TEST(BattleHud, AWatchedVideoGivesThirtyCoinsWhenTheFlightLandsAndOnlyThenReport
   EXPECT_EQ(w.plane->coinNum, 45);
   EXPECT_EQ(w.plane->GetSilverNum, 1);
   EXPECT_EQ(w.plane->NumText->text, "1/3");
+}
+
+// The pop-up opened again while the coins of the last video still fly: the third reward is
+// counted as watched, so the fourth request is refused.
+TEST(BattleHud, ThreeVideoRewardsABattleEvenWhenThePopupIsReopenedDuringTheCoinFlight) {
+  HudWorld w(false, 10);
+  ASSERT_NE(w.plane, nullptr);
+  auto watch = [&] {
+    ASSERT_TRUE(w.Click("money_icon/MoneyAdd"));
+    NextAdOutcome::Of(w.b.world).Set(AdOutcome::Watched);
+    ASSERT_TRUE(w.Click("GetSilverCoin/GetSilverBtn"));
+  };
+  for (int video = 0; video < 2; ++video) {
+    watch();
+    w.b.player.Seconds(1.5f);
+  }
+  watch();
+  watch();
+  EXPECT_EQ(Count("Ad_RefreshSilverCoin_GetReward"), 3);
+  EXPECT_TRUE(testing_support::Tipped("广告获取银币已达上限"));
+  w.b.player.Seconds(1.5f);
+  EXPECT_EQ(w.plane->coinNum, 15 + 3 * 30);
+  EXPECT_EQ(w.plane->GetSilverNum, 3);
+  EXPECT_EQ(w.plane->NumText->text, "3/3");
 }
 
 TEST(BattleHud, AFourthVideoRewardIsRefusedWithATip) {
