@@ -248,6 +248,11 @@ class DesertBattlePlane : public BasePanel {
   void ClickExitBtn();
   void ClickSettingBtn();
   void UpdateNowQueueNumUI();
+  int GetMonseterIdnex() const { return nowMonserQueue; }
+  // A sound effect by name, at speed 1.
+  void PlayMusic(const std::string& path);
+  // Straight back to the hub: nothing recorded, nothing granted.
+  void BackToMainPlane();
   void ShowNormalSceneBg();
   void ShowActivitySceneBg(const std::string& Path);
   // The art set of a level's map: 1, 3, 5 or 7.

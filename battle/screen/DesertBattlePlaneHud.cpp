@@ -366,6 +366,15 @@ void DesertBattlePlane::Text() {
       });
     }
   }
-  // Key 4 gives the build phase's background its alternative once the build phase offers it.
   if (engine::input::GetKeyDown(KeyCode::Alpha3) && spaceBg.size() > 2 && bg) bg->sprite = spaceBg[2];
+  if (engine::input::GetKeyDown(KeyCode::Alpha4) && spaceBg.size() > 3)
+    if (DargModelPanel* build = DargModelPanel::Registered()) build->SetBgSpriet(spaceBg[3]);
+}
+
+void DesertBattlePlane::PlayMusic(const std::string& path) {
+  if (GameController* gc = GameController::Instance) gc->PlayEffectMusic(path, 1);
+}
+
+void DesertBattlePlane::BackToMainPlane() {
+  if (mUIFacade) mUIFacade->ChangeSceneState(std::make_unique<MainSceneState>(mUIFacade));
 }

@@ -218,6 +218,26 @@ TEST(BattleExit, AConfirmedExitRecordsTheFrontiersWaveReachedAndLeavesForTheHub)
   }
 }
 
+TEST(BattleExit, TheWayStraightBackToTheHubRecordsAndGrantsNothing) {
+  BattleWorld b;
+  b.OpenBattle(3, {1011});
+  PlayerData& p = DataManager::Instance()->playerData;
+  p.levelState = 2;
+  p.LevelRoundNum = 1;
+  const int coins = p.coin;
+  DesertBattlePlane* first = b.plane;
+  b.plane->nowMonserQueue = 2;
+  b.plane->BackToMainPlane();
+  ASSERT_TRUE(b.player.RunUntil(
+      [&] {
+        DesertBattlePlane* fresh = DesertBattlePlane::Registered();
+        return fresh && fresh != first;
+      },
+      600));
+  EXPECT_EQ(p.LevelRoundNum, 1);
+  EXPECT_EQ(p.coin, coins);
+}
+
 TEST(BattleExit, AnExitDuringTheGuidedBattleSendsTheGuideBackToItsStart) {
   BattleWorld b;
   b.OpenBattle(1, {1011});

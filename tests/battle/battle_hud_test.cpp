@@ -10,6 +10,7 @@
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/DargModelPanel.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
@@ -200,6 +201,14 @@ TEST(BattleHud, ThePauseMenuHoldsTheBattleUntilContinueAndANoToExitKeepsItOpen) 
   EXPECT_TRUE(gc.isPause());
 }
 
+TEST(BattleHud, PlayMusicPlaysTheEffectByNameAtSpeedOne) {
+  HudWorld w;
+  ASSERT_NE(w.plane, nullptr);
+  const int before = testing_support::ClipPlays("7金币掉落", 1.0f);
+  w.plane->PlayMusic("7金币掉落");
+  EXPECT_EQ(testing_support::ClipPlays("7金币掉落", 1.0f), before + 1);
+}
+
 TEST(BattleHud, TheWaveCounterAndTheMapArtFollowTheLevel) {
   HudWorld w;
   ASSERT_NE(w.plane, nullptr);
@@ -233,6 +242,14 @@ TEST(BattleHud, DeveloperKeysAndButtonsActOnlyWithTheSwitch) {
     const size_t path = w.plane->monsterPath.size();
     w.Key(engine::KeyCode::S);
     EXPECT_EQ(w.plane->monsterPath.size(), developer ? 2 * path : path);
+    // 4: the build phase's background takes the fourth alternative.
+    DargModelPanel* build = DargModelPanel::Registered();
+    ASSERT_TRUE(build && build->Bg);
+    engine::Image* buildBg = build->Bg->GetComponent<engine::Image>();
+    ASSERT_EQ(w.plane->spaceBg.size(), 4u);
+    ASSERT_NE(buildBg->sprite, w.plane->spaceBg[3]);
+    w.Key(engine::KeyCode::Alpha4);
+    EXPECT_EQ(buildBg->sprite == w.plane->spaceBg[3], developer);
     // Space: the run ends as cleared.
     w.Key(engine::KeyCode::Space);
     EXPECT_EQ(w.plane->islevelClearance, developer);
