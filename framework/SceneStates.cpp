@@ -42,8 +42,8 @@ void MainSceneState::EnterScene() {
   // A side scene may have switched these off.
   if (engine::Transform* canvas = mUIFacade->canvasTransform.get()) canvas->gameObject().SetActive(true);
   if (GameManager* gm = GameManager::Instance) {
-    if (engine::EventSystem* es = gm->eventSystem.get()) es->gameObject().SetActive(true);
-    if (engine::AudioListener* listener = gm->audioListener.get()) listener->gameObject().SetActive(true);
+    if (engine::EventSystem* es = gm->eventSystem.get()) es->SetEnabled(true);
+    if (engine::AudioListener* listener = gm->audioListener.get()) listener->SetEnabled(true);
   }
   mUIFacade->InitDict();
   GameTrace::Note(fmt::format("{} panels initialised", mUIFacade->currentScenePanelDict.size()));

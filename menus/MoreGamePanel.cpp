@@ -77,9 +77,11 @@ void MoreGameItem::goBtnClick() {
   const int scene = *index;
   ui->ActiveShowMask([self, scene] {
     GameManager* gm = GameManager::Instance;
+    // The components only: the listener sits on the persistent root, whose timers, pause and
+    // quit handlers must keep running under the side scene.
     if (gm) {
-      if (engine::AudioListener* listener = gm->audioListener.get()) listener->gameObject().SetActive(false);
-      if (engine::EventSystem* es = gm->eventSystem.get()) es->gameObject().SetActive(false);
+      if (engine::AudioListener* listener = gm->audioListener.get()) listener->SetEnabled(false);
+      if (engine::EventSystem* es = gm->eventSystem.get()) es->SetEnabled(false);
     }
     engine::World::Current().LoadScene(scene, engine::LoadSceneMode::Additive);
     if (UIFacade* facade = Facade())

@@ -5,11 +5,17 @@
 #include <string>
 
 #include "data/DataManager.hpp"
+#include "engine/audio.hpp"
 #include "engine/automation_ad.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/player.hpp"
 #include "engine/ui_graphic.hpp"
+#include "engine/ui_input.hpp"
+#include "framework/GameManager.hpp"
 #include "framework/GameStatic.hpp"
+#include "framework/Singleton.hpp"
+#include "framework/TimerManager.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/MoreGamePanel.hpp"
 #include "support/GameFixture.hpp"
@@ -115,6 +121,55 @@ TEST(MoreGames, AnUnlockedEntryLoadsItsSceneOverTheHiddenHubAndItsBackButtonRetu
   ASSERT_TRUE(ClickPath(w.g.player, kPanel + "Game1003/goBtn"));
   w.g.player.Seconds(1.5);
   EXPECT_EQ(w.g.world.Find("DrawLineCanvas"), nullptr);
+}
+
+TEST(MoreGames, UnderASideSceneTheRootKeepsItsTimersPauseAndQuitWithOnlyTheListenerAndInputOff) {
+  GamesWorld w;
+  ASSERT_NE(w.panel, nullptr);
+  w.panel->EnterPanel();
+  w.g.player.Frame();
+  ASSERT_TRUE(ClickPath(w.g.player, kPanel + "Game1001/goBtn"));
+  w.g.player.Seconds(1.5);
+  ASSERT_NE(w.g.world.Find("DrawLineCanvas"), nullptr);
+  GameManager* gm = GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(gm->gameObject().activeInHierarchy());
+  EXPECT_FALSE(gm->audioListener->enabled());
+  EXPECT_FALSE(gm->eventSystem->isActiveAndEnabled());
+  // The side scene's own dispatcher takes the input.
+  EXPECT_NE(engine::EventSystem::Current(w.g.world), gm->eventSystem.get());
+
+  bool ran = false;
+  Singleton<TimerManager>::Instance().CreateTimer(0.2f, [&ran] { ran = true; });
+  w.g.player.Seconds(0.5);
+  EXPECT_TRUE(ran);
+  // Time counted before the side scene, not saved yet: the background and the quit keep it.
+  PlayerData& p = DataManager::Instance()->playerData;
+  p.onelineTime = 30;
+  w.g.world.SetApplicationPaused(true);
+  auto stored = [&w] { return engine::json::FromJson<PlayerData>(w.g.store().GetString("PlayerData.txt", "")); };
+  ASSERT_TRUE(stored());
+  EXPECT_FLOAT_EQ(stored()->onelineTime, 30);
+  w.g.world.SetApplicationPaused(false);
+  p.onelineTime = 45;
+  w.g.world.Quit();
+  EXPECT_FLOAT_EQ(stored()->onelineTime, 45);
+}
+
+TEST(MoreGames, BackFromASideSceneTheListenerAndTheInputAreOnAgain) {
+  GamesWorld w;
+  ASSERT_NE(w.panel, nullptr);
+  w.panel->EnterPanel();
+  w.g.player.Frame();
+  ASSERT_TRUE(ClickPath(w.g.player, kPanel + "Game1001/goBtn"));
+  w.g.player.Seconds(1.5);
+  ASSERT_TRUE(ClickPath(w.g.player, "DrawLineCanvas/back"));
+  ASSERT_TRUE(RunToHub(w.g.player));
+  GameManager* gm = GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(gm->audioListener->enabled());
+  EXPECT_TRUE(gm->eventSystem->isActiveAndEnabled());
+  EXPECT_EQ(engine::EventSystem::Current(w.g.world), gm->eventSystem.get());
 }
 
 }  // namespace
