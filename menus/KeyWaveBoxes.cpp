@@ -164,15 +164,30 @@ void MainToBattlePlane::SweepOpenClick() {
 void MainToBattlePlane::SweepGetClick(const KeyWaveRewardExcelItem& getItem, int index, UISpineAnimator* OpenAnimator) {
   engine::Ref<MainToBattlePlane> self(this);
   auto payout = [self, getItem, index] {
-    if (MainToBattlePlane* live = self.get()) live->PayKeyWaveBox(getItem, index);
+    if (MainToBattlePlane* live = self.get()) {
+      live->openingAnimator_ = {};
+      live->PayKeyWaveBox(getItem, index);
+    }
   };
   if (!OpenAnimator) {
     engine::log::Warning("MainToBattlePlane: key-wave box {} has no opening animation; it pays at once", index + 1);
     payout();
     return;
   }
+  openingAnimator_ = OpenAnimator;
   OpenAnimator->endCallback = payout;
   OpenAnimator->gameObject().SetActive(true);
+}
+
+void MainToBattlePlane::StopBoxOpening() {
+  UISpineAnimator* animator = openingAnimator_.get();
+  openingAnimator_ = {};
+  if (!animator) return;
+  // The animation object stays as it is: this runs inside the tab's deactivation, and the
+  // boxes are drawn again, animation hidden, when the tab is entered.
+  animator->endCallback = nullptr;
+  boxIsOpening = false;
+  if (engine::Transform* box = animator->transform().parent()) Show(*box, "Get", true);
 }
 
 void MainToBattlePlane::PayKeyWaveBox(const KeyWaveRewardExcelItem& row, int index) {

@@ -214,6 +214,9 @@ void MainToBattlePlane::EnterPanel() {
 
 void MainToBattlePlane::ExitPanel() { gameObject().SetActive(false); }
 
+// A hidden tab stops the box animation, which would then never pay.
+void MainToBattlePlane::OnDisable() { StopBoxOpening(); }
+
 void MainToBattlePlane::OnUpdate() {
   // The chapter-3 unlock on a key, for testing the unlocks.
   if (DeveloperSwitch::on && engine::input::GetKeyDown(engine::KeyCode::G)) GameAction::LevelPasslockTower.Raise(3);

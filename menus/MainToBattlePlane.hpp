@@ -93,6 +93,7 @@ class MainToBattlePlane : public BasePanel {
   void EnterPanel() override;
   void ExitPanel() override;
   void OnUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // Starts a normal battle of GameManager::nowLevel after the power and line-up checks; false
@@ -118,6 +119,8 @@ class MainToBattlePlane : public BasePanel {
   void lockBtnClick(const KeyWaveRewardExcelItem& getItem, int index, engine::RectTransform* rect);
   void SweepOpenClick();
   void SweepGetClick(const KeyWaveRewardExcelItem& getItem, int index, UISpineAnimator* OpenAnimator);
+  // Undoes an opening whose animation has not paid yet; the box can be opened again.
+  void StopBoxOpening();
 
   // The number of levels, N.
   static int LevelCount();
@@ -130,6 +133,8 @@ class MainToBattlePlane : public BasePanel {
   void ShowContinuePrompt();
 
  private:
+  // The animation of the box being opened, until it pays.
+  engine::Ref<UISpineAnimator> openingAnimator_;
   void PlaceOnFrontier();
   // Shows a level on a picture: its sprite, or the "_lock" one and the overlay above the frontier.
   void ShowLevelOn(engine::Image* image, int level, bool byLockRule);

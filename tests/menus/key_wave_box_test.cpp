@@ -117,6 +117,42 @@ TEST(KeyWaveBoxes, OpeningABoxPaysItsRowAfterTheAnimationRecordsItAndShowsTheRew
   EXPECT_EQ(p.power, power + row->PhysicalPower);
 }
 
+TEST(KeyWaveBoxes, LeavingTheTabWhileABoxOpensUndoesTheOpeningAndTheBoxOpensLater) {
+  BoxWorld w;
+  ASSERT_TRUE(w.atHub && w.tab);
+  w.Show(3, 2, 0);
+  PlayerData& p = w.player();
+  const int power = p.power, coins = p.coin;
+  ASSERT_TRUE(w.Click(kTab + "/BoxBtns/Box1/Get"));
+  w.game.player.Seconds(0.1);
+  const std::string bar = "Canvas/MainPlaneCopyWithQuillaroPlane(Clone)/downImage/";
+  ASSERT_TRUE(w.Click(bar + "ShopToggle"));
+  ASSERT_TRUE(w.Click(bar + "BattleToggle"));
+  w.game.player.Seconds(5);
+  // Nothing paid, nothing recorded, the box claimable again and the arrows alive.
+  EXPECT_FALSE(w.tab->boxIsOpening);
+  EXPECT_EQ(p.power, power);
+  EXPECT_EQ(p.coin, coins);
+  EXPECT_FALSE((*p.boxRewardLevelRecord)[2][0]);
+  EXPECT_FALSE((*w.StoredPlayer().boxRewardLevelRecord)[2][0]);
+  // Back on the tab the carousel stands on the frontier; the arrows lead back to level 2.
+  ASSERT_EQ(GameManager::Instance->nowLevel, 4);
+  for (int level : {3, 2}) {
+    ASSERT_TRUE(w.Click(kTab + "/left"));
+    w.game.player.Seconds(1);
+    ASSERT_EQ(GameManager::Instance->nowLevel, level);
+  }
+  EXPECT_EQ(w.Look(1), "Get");
+  EXPECT_FALSE(w.Active(kTab + "/BoxBtns/Box1/OpenAnimator"));
+  // Opened again, it pays once.
+  ASSERT_TRUE(w.Click(kTab + "/BoxBtns/Box1/Get"));
+  w.game.player.Seconds(1);
+  EXPECT_FALSE(w.tab->boxIsOpening);
+  EXPECT_TRUE((*w.StoredPlayer().boxRewardLevelRecord)[2][0]);
+  EXPECT_EQ(p.coin, coins + 90);
+  EXPECT_EQ(w.Look(1), "Open");
+}
+
 TEST(KeyWaveBoxes, AShutBoxPreviewsItsNonZeroAmountsOnly) {
   BoxWorld w;
   ASSERT_TRUE(w.atHub && w.tab);
