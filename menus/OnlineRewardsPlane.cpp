@@ -16,6 +16,7 @@
 #include "framework/UIFacade.hpp"
 #include "framework/UIManager.hpp"
 #include "menus/DailyGift.hpp"
+#include "menus/DayStamp.hpp"
 #include "platform/GameSDKManager.hpp"
 
 namespace {
@@ -283,6 +284,14 @@ void OnlineRewardsPlane::RefSeverTime(const engine::DateTime& time) {
       engine::log::Warning("OnlineRewardsPlane: the online day \"{}\" is unreadable; the day starts anew",
                            *dm->playerData.timeDay);
     Ref();
+    return;
+  }
+  if (StampAheadOfClock(*day, time)) {
+    // Today counts as begun: what was claimed stays claimed, and the next day resets.
+    engine::log::Warning("OnlineRewardsPlane: the online day {} is more than a day ahead of the clock {}; it is "
+                         "taken back to the clock",
+                         day->ToGeneralString(), time.ToGeneralString());
+    if (DataManager* dm = DataManager::Instance()) dm->playerData.timeDay = time.ToGeneralString();
     return;
   }
   // Only a later day resets: a clock put back (by hand or a time zone) never pays a day twice.

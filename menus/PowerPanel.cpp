@@ -16,6 +16,7 @@
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
 #include "framework/UIManager.hpp"
+#include "menus/DayStamp.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -107,9 +108,18 @@ void PowerPanel::FixedUpdate() {
   DataManager* dm = DataManager::Instance();
   if (!gm || !dm) return;
   time = gm->severTime;
+  PlayerData& p = dm->playerData;
+  if (StampAheadOfClock(powerTime, time)) {
+    // Today's counts stay; the next day empties them.
+    engine::log::Warning("PowerPanel: the day of the power purchases {} is more than a day ahead of the clock {}; "
+                         "it is taken back to the clock",
+                         powerTime.ToGeneralString(), time.ToGeneralString());
+    powerTime = time;
+    p.timeDiaByPower = time.ToGeneralString();
+    return;
+  }
   // Only a later server day empties the counters: a clock put back never buys a day twice.
   if (time.Date() <= powerTime.Date()) return;
-  PlayerData& p = dm->playerData;
   p.VedioByPower = 0;
   p.DiaByPower = 0;
   p.timeDiaByPower = time.ToGeneralString();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataManager.hpp"
@@ -150,6 +151,42 @@ TEST(DayClock, AClockPutBackADayGrantsNoSecondDayAndTheNextRealDayStillResets) {
   ASSERT_TRUE(w.Reload());
   EXPECT_EQ(w.dayChanges, 1);
   EXPECT_FALSE(w.player().isGetGift);
+}
+
+// How many warning lines say this.
+int Warnings(const engine::log::Capture& cap, std::string_view fragment) {
+  int n = 0;
+  for (const engine::log::Line& line : cap.Lines())
+    n += line.level == engine::log::Level::Warning && line.text.find(fragment) != std::string::npos;
+  return n;
+}
+
+TEST(DayClock, AStampMoreThanADayAheadOfTheClockIsTakenBackOnceAndTheNextDayResets) {
+  engine::log::Capture cap;
+  // A phone once set to mid-2027, then corrected.
+  const DateTime start = DateTime::FromCivil(2026, 1, 2, 23, 59, 0);
+  ClockWorld w(DateTime::FromCivil(2027, 6, 1, 10, 0, 0), start);
+  ASSERT_TRUE(w.atHub);
+  // Today counts as begun: nothing claimed is granted again before the clock's next day.
+  EXPECT_EQ(w.dayChanges, 0);
+  EXPECT_TRUE(w.player().isGetGift);
+  EXPECT_EQ(*w.player().getOnLineGitf, std::vector<bool>(6, true));
+  EXPECT_EQ(DateTime::ParseGeneral(*w.player().timeDay)->Date(), start.Date());
+  EXPECT_EQ(Warnings(cap, "ahead of the clock"), 1);
+  w.Play(120);
+  EXPECT_EQ(w.dayChanges, 1);
+  EXPECT_FALSE(w.player().isGetGift);
+  EXPECT_EQ(*w.player().getOnLineGitf, std::vector<bool>(6, false));
+  // The day after, again; the going to the background saves it.
+  w.g.clock->Advance(86400);
+  w.g.world.SetApplicationPaused(true);
+  w.g.world.SetApplicationPaused(false);
+  EXPECT_EQ(w.dayChanges, 2);
+  const auto stored = engine::json::FromJson<PlayerData>(w.g.store().GetString("PlayerData.txt", ""));
+  ASSERT_TRUE(stored && stored->getOnLineGitf);
+  EXPECT_EQ(*stored->getOnLineGitf, std::vector<bool>(6, false));
+  EXPECT_EQ(DateTime::ParseGeneral(*stored->timeDay)->Date(), DateTime::FromCivil(2026, 1, 4));
+  EXPECT_EQ(Warnings(cap, "ahead of the clock"), 1);
 }
 
 TEST(DayClock, AnEmptyOrUnreadableOnlineDayStartsTheDay) {

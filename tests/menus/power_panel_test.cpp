@@ -337,6 +337,27 @@ TEST(PowerPanel, TheDayCheckReadsTheTickingServerClockWhateverItsSecond) {
   }
 }
 
+TEST(PowerPanel, ADayOfTheCountersFarAheadOfTheClockIsTakenBackOnceAndTheNextDayEmptiesThem) {
+  PowerWorld w;
+  ASSERT_TRUE(w.atHub);
+  engine::log::Capture cap;
+  w.severTime() = TestNow();
+  w.player().timeDiaByPower = TestNow().AddDays(400).ToGeneralString();
+  w.player().DiaByPower = 5;
+  ASSERT_TRUE(w.Open());
+  w.g.player.Frames(5);
+  // Today's purchases stay counted.
+  EXPECT_EQ(w.player().DiaByPower, 5);
+  EXPECT_EQ(w.player().timeDiaByPower, TestNow().ToGeneralString());
+  int warnings = 0;
+  for (const engine::log::Line& line : cap.Lines())
+    warnings += line.level == engine::log::Level::Warning && line.text.find("ahead of the clock") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  w.severTime() = TestNow().AddDays(1);
+  w.g.player.Frame();
+  EXPECT_EQ(w.player().DiaByPower, 0);
+}
+
 TEST(PowerPanel, AnEmptyOrUnreadableDayOfTheCountersCountsAsYesterday) {
   for (const char* stamp : {"", "27.12.2026"}) {
     SCOPED_TRACE(stamp);
