@@ -11,12 +11,10 @@
 #include "engine/tween_ui.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
-#include "framework/IBasePanel.hpp"
 #include "framework/Singleton.hpp"
 #include "framework/TipManger.hpp"
-#include "framework/UIFacade.hpp"
-#include "framework/UIManager.hpp"
 #include "menus/DayStamp.hpp"
+#include "menus/EconomyGrants.hpp"
 #include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
@@ -46,16 +44,6 @@ void Tip(std::string_view text) {
 
 std::string LeftText(int used) { return fmt::format("今日剩余{}次", PowerPanel::kDailyLimit - used); }
 
-// The hub redraws its top bar and saves.
-void RefreshHub() {
-  GameManager* gm = GameManager::Instance;
-  UIFacade* ui = gm && gm->uiManager ? gm->uiManager->mUIFacade.get() : nullptr;
-  if (IBasePanel* hub = ui ? ui->GetPanel("MainPlaneCopyWithQuillaroPlane") : nullptr)
-    hub->UpdatePanel();
-  else
-    engine::log::Warning("PowerPanel: no hub panel \"MainPlaneCopyWithQuillaroPlane\" to show the new power");
-}
-
 // A watched video is paid whether or not the pop-up is still there when the platform answers.
 void GrantVideoPower() {
   DataManager* dm = DataManager::Instance();
@@ -65,9 +53,9 @@ void GrantVideoPower() {
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.One_Power_Number(PowerPanel::kPowerPerTopUp);
   td.Ad_GetPower_Success();
-  RefreshHub();
+  // Counted before the hub's save: no stored record holds the power without its count.
   p.VedioByPower += 1;
-  dm->SaveData(true);
+  economy::RefreshHub();
   Tip("获取体力成功！");
 }
 
@@ -146,9 +134,9 @@ void PowerPanel::OnClickGetOne() {
   td.GemConsume(1, "体力", kDiamondPrice);
   Grow(p.power, kPowerPerTopUp);
   td.One_Power_Number(kPowerPerTopUp);
-  RefreshHub();
+  // Payment, power and count go into the hub's one save: a kill cannot leave a top-up uncounted.
   p.DiaByPower += 1;
-  dm->SaveData(true);
+  economy::RefreshHub();
   Tip("购买成功！");
   CloseAnimation(parent ? *parent : transform());
 }

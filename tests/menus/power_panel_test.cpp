@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/player.hpp"
 #include "engine/ui_graphic.hpp"
@@ -18,6 +20,7 @@
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/recorded.hpp"
+#include "support/save_log.hpp"
 #include "support/ui_hub.hpp"
 #include "support/ui_pointer.hpp"
 
@@ -40,7 +43,7 @@ struct PowerWorld {
   GameWorld g;
   bool atHub = false;
 
-  PowerWorld() {
+  explicit PowerWorld(std::unique_ptr<engine::SettingsStore> store = nullptr) : g(std::move(store)) {
     g.Boot();
     atHub = RunToHub(g.player);
     // Today's counters unless a test says otherwise.
@@ -221,6 +224,36 @@ INSTANTIATE_TEST_SUITE_P(
         VideoCase{"NoVideoClosesShrinkingThePopUpItself", 0, AdOutcome::Unavailable, 0, false,
                   "暂无广告,请稍后重试", true, true}),
     [](const testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
+
+TEST(PowerPanel, EverySaveThatHoldsATopUpsPowerHoldsItsPaymentAndItsCount) {
+  // Each completed save is what a process killed right after it leaves: power without its
+  // count would allow a sixth top-up that day.
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video" : "diamonds");
+    std::vector<testing_support::SaveLogStore::State> saves;
+    PowerWorld w(std::make_unique<testing_support::SaveLogStore>(std::vector<std::string>{"PlayerData.txt"}, &saves));
+    ASSERT_TRUE(w.atHub);
+    w.player().power = 10;
+    w.player().diamond = 500;
+    w.player().DiaByPower = 4;
+    w.player().VedioByPower = 4;
+    if (video) NextAdOutcome::Of(w.g.world).Set(AdOutcome::Watched);
+    ASSERT_TRUE(w.Open());
+    saves.clear();
+    ASSERT_TRUE(w.Click(video ? "GetTwo" : "GetOne"));
+    w.g.player.Frames(3);
+    int paid = 0;
+    for (size_t i = 0; i < saves.size(); ++i) {
+      const auto p = engine::json::FromJson<PlayerData>(saves[i]["PlayerData.txt"]);
+      ASSERT_TRUE(p) << "save " << i;
+      if (p->power < 20) continue;
+      ++paid;
+      EXPECT_EQ(video ? p->VedioByPower : p->DiaByPower, 5) << "save " << i;
+      EXPECT_EQ(p->diamond, video ? 500 : 400) << "save " << i;
+    }
+    EXPECT_GE(paid, 1);
+  }
+}
 
 TEST(PowerPanel, ClicksDuringTheClosingAnimationNeitherGrantNorCloseAgain) {
   PowerWorld w;
