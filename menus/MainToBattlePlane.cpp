@@ -423,8 +423,7 @@ void MainToBattlePlane::BindSideButtons() {
         OpenPanel("ShareFriendsPanel");
         return;
       }
-      // Sharing goes through the platform once it offers it.
-      engine::log::Info("MainToBattlePlane: a share is asked for");
+      Singleton<GameSDKManager>::Instance().ShareAppMessage([](bool) {});
     });
   if (SettingBtn)
     SettingBtn->onClick.AddListener([this] {

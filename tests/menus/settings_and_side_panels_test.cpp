@@ -238,9 +238,14 @@ TEST(SidePanels, AFailedShareTipsAndGrantsNothingAndASuccessfulOnePaysOnce) {
   EXPECT_EQ(w.Stored().diamond, diamonds + 100);
   EXPECT_EQ(Count(SentEventNames(), "One_Gem_Number"), 1);
   EXPECT_EQ(testing_support::ClipPlays("13战斗外所有获得钻石音效"), 1);
-  // From now on the tab's share button shares without the panel.
+  // From now on the tab's share button shares without the panel, and pays nothing.
+  const int shares = w.player().AllShareAcount;
+  engine::automation::NextAdOutcome::Of(w.g.world).share.Set(true);
   ASSERT_TRUE(w.Click(kTab + "/ShareBtn_Wx"));
   EXPECT_FALSE(w.Active(panel));
+  EXPECT_EQ(w.player().AllShareAcount, shares + 1);
+  EXPECT_FALSE(engine::automation::NextAdOutcome::Of(w.g.world).share.Peek().has_value());
+  EXPECT_EQ(w.player().diamond, diamonds + 100);
 }
 
 TEST(SidePanels, TheSideBarRewardPaysOnceAndThenOnlyReportsTheClick) {
