@@ -118,6 +118,11 @@ void MainToBagPlane::CreatTowerIconInBattlePar() {
   DataManager* dm = DataManager::Instance();
   GameManager* gm = GameManager::Instance;
   if (!dm || !gm) return;
+  // Cards built on an active panel are created, so their destruction takes back the upgrade
+  // badges they add. A tab not shown goes back to hidden at the end: left active, it would lie
+  // live under the shown tab, its buttons reachable through it.
+  const bool shown = gameObject().activeSelf();
+  gameObject().SetActive(true);
   SortTower();
   BagData& bag = dm->bagData;
 
@@ -175,6 +180,7 @@ void MainToBagPlane::CreatTowerIconInBattlePar() {
         live->fitter->SetEnabled(true);
     });
   }
+  if (!shown) gameObject().SetActive(false);
 }
 
 engine::Routine MainToBagPlane::RefreshFitter() {

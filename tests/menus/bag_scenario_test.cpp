@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/ui_rect.hpp"
 #include "framework/GameStatic.hpp"
 #include "framework/RedPointSystem.hpp"
+#include "framework/SceneStates.hpp"
 #include "framework/TipManger.hpp"
 #include "framework/UIFacade.hpp"
 #include "menus/MainToBagPlane.hpp"
@@ -297,6 +299,35 @@ TEST(BagUpgrade, TheBadgeCountsTheCardsThatCanBeUpgradedNow) {
   Hub()->GetPanel<MainToBagPlane>("MainToBagPlane")->CreatTowerIconInBattlePar();
   w.g.player.Frames(2);
   EXPECT_EQ(RedPointSystem::Instance().GetRedpointNum(RedPointKey::BagTowersUpLevel), 0);
+  EXPECT_FALSE(w.Active(kHub + "/downImage/BagToggle/RedPoint"));
+}
+
+TEST(BagUpgrade, TheBadgeHoldsOneCardThroughReturnsFromBattlesAndGoesWithItsUpgrade) {
+  const Store saved = SavedGame([](DataManager& dm) {
+    dm.playerData.levelState = 2;
+    dm.playerData.guiteIndex = 15;
+    dm.playerData.coin = 200;
+    // The rice dumpling alone can be upgraded.
+    dm.bagData.debrisNum = engine::IntDict<int>{{1, 10}};
+  });
+  Game w(saved);
+  ASSERT_TRUE(w.hubOpen);
+  auto badge = [] { return RedPointSystem::Instance().GetRedpointNum(RedPointKey::BagTowersUpLevel); };
+  ASSERT_EQ(badge(), 1);
+  // Each way home from a battle loads the main scene again.
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Hub()->ChangeSceneState(std::make_unique<MainSceneState>(Hub()));
+    ASSERT_TRUE(RunToHub(w.g.player));
+    w.g.player.Frames(2);
+    EXPECT_EQ(badge(), 1);
+  }
+  ASSERT_TRUE(w.Click(kHub + "/downImage/BagToggle"));
+  ASSERT_TRUE(w.Tap(w.Card(kLineUp, 1011)));
+  ASSERT_TRUE(w.Click(kDetail + "/LevelUpButton"));
+  w.g.player.Frames(3);
+  ASSERT_EQ(w.dm().playerData.coin, 0);
+  EXPECT_EQ(badge(), 0);
   EXPECT_FALSE(w.Active(kHub + "/downImage/BagToggle/RedPoint"));
 }
 
