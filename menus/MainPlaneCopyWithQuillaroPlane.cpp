@@ -125,26 +125,25 @@ float MainPlaneCopyWithQuillaroPlane::RePowerTime() {
     p.lastPowerChange = now.Format(kLastPowerChangePattern);
     elapsed = 0;
   }
-  // Every unit earned while away is granted in one step, with one refresh and one save.
-  int units = 0;
-  if (elapsed >= kPowerSeconds && p.power < kPowerCap) {
-    units = int(std::min<double>(std::floor(elapsed / kPowerSeconds), kPowerCap - p.power));
-    p.power += units;
-    last = last.AddSeconds(double(units) * kPowerSeconds);
+  // One refresh and one report a unit. The stock was brought into range when the record was
+  // read, so a catch-up grants at most the cap's worth of units.
+  while (elapsed >= kPowerSeconds) {
+    if (p.power >= kPowerCap) {
+      // Full: the time beyond the cap is not kept.
+      p.lastPowerChange = now.Format(kLastPowerChangePattern);
+      dm->SaveData(true);
+      return kPowerSeconds;
+    }
+    p.power += 1;
+    last = last.AddSeconds(kPowerSeconds);
     p.lastPowerChange = last.Format(kLastPowerChangePattern);
-    elapsed -= float(units) * kPowerSeconds;
-  }
-  // Full: the time beyond the cap is not kept.
-  const bool full = elapsed >= kPowerSeconds;
-  if (full) p.lastPowerChange = now.Format(kLastPowerChangePattern);
-  if (units > 0) {
     UpdatePanel();  // saves
-    TDAnalyticsManager::instance().One_Power_Number(units);
-  } else {
-    dm->SaveData(true);
+    TDAnalyticsManager::instance().One_Power_Number(1);
+    elapsed -= kPowerSeconds;
   }
+  dm->SaveData(true);
   // The seconds already spent count towards the next unit.
-  return full ? kPowerSeconds : kPowerSeconds - elapsed;
+  return kPowerSeconds - elapsed;
 }
 
 std::string MainPlaneCopyWithQuillaroPlane::TimeShow(float atime) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "engine/json.hpp"
 #include "engine/player.hpp"
 #include "engine/ui_graphic.hpp"
 #include "framework/AudioSourceManager.hpp"
@@ -103,7 +105,7 @@ struct CatchUpCase {
   int powerAfter;
   float countdown;
   std::string stampAfter;
-  int units;  // granted at once: one "One_Power_Number" event carrying them all
+  int units;  // one "One_Power_Number" event of 1 for each
 };
 
 void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
@@ -124,7 +126,7 @@ TEST_P(MainHubCatchUp, GrantsTheUnitsEarnedSinceTheStampAndCountsTheRestTowardsT
   std::vector<int> reported;
   for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent)
     if (e.name == "One_Power_Number") reported.push_back(std::get<int>(e.properties.at("num")));
-  EXPECT_EQ(reported, c.units ? std::vector<int>{c.units} : std::vector<int>{});
+  EXPECT_EQ(reported, std::vector<int>(size_t(c.units), 1));
   // Every grant is saved.
   EXPECT_NE(w.g.store().GetString("PlayerData.txt", "").find(fmt::format("\"power\":{}", c.powerAfter)),
             std::string::npos);
@@ -143,10 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUpCase{"StampCenturiesAheadStartsTheWaitAnew", 10, "9000-01-01 00:00:00", 10, 180, Stamp(kNow), 0},
         CatchUpCase{"UnreadableStampFillsUp", 12, "yesterday", 30, 180, Stamp(kNow), 18},
         CatchUpCase{"NoStampFillsUp", 0, "", 30, 180, Stamp(kNow), 30},
-        // A tampered record: a negative stock is raised to 0 when read, never by 10,000 units here.
-        CatchUpCase{"StockFarBelowZeroStillStopsAtTheCap", -10000, "", 30, 180, Stamp(kNow), 10030},
+        CatchUpCase{"AStampDaysOldFillsUp", 2, Stamp(kNow.AddDays(-3)), 30, 180, Stamp(kNow), 28},
         CatchUpCase{"ExactlyOneInterval", 5, Stamp(kNow.AddSeconds(-180)), 6, 180, Stamp(kNow), 1}),
     [](const testing::TestParamInfo<CatchUpCase>& info) { return std::string(info.param.name); });
+
+TEST(MainHub, ATamperedStockFarBelowZeroIsReadAsZeroSoTheCatchUpAtStartGrantsThirtyUnits) {
+  for (int stock : {-10000, INT_MIN}) {
+    SCOPED_TRACE(stock);
+    GameWorld g;
+    PlayerData saved;
+    saved.playerID = "tampered";
+    saved.Version = "0.1";
+    saved.levelState = 3;
+    saved.power = stock;
+    saved.lastPowerChange = Stamp(TestNow().AddDays(-5));
+    g.store().SetString("PlayerData.txt", engine::json::ToJson(saved));
+    g.Boot();
+    ASSERT_TRUE(RunToHub(g.player));
+    EXPECT_EQ(DataManager::Instance()->playerData.power, 30);
+    int units = 0;
+    for (const AnalyticsEvent& e : TDAnalyticsManager::instance().sent)
+      if (e.name == "One_Power_Number") {
+        EXPECT_EQ(std::get<int>(e.properties.at("num")), 1);
+        ++units;
+      }
+    EXPECT_EQ(units, 30);
+  }
+}
 
 TEST(MainHub, ARestartLaterContinuesTheCountdownWithoutGrantingTwice) {
   HubWorld w;
