@@ -71,6 +71,9 @@ class GiftPlane : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> tiles_;
 };
 
+// An empty tile component; nothing adds it.
+class GiftItem : public engine::Component {};
+
 // The tile template "Prefabs/GamePrefabs/giftItem", the ribbon "Prefabs/GamePrefabs/Effect/彩带",
 // the currency pictures and the towers' icon sheets.
 void RegisterGiftPlaneTemplates(engine::Resources& resources);
