@@ -333,6 +333,7 @@ void DargModelPanel::AskVideo(const VideoPlacement& v, int granted, int limit, s
           (TD().*placement->rewardFailReport)(type, level, stage, float(b.*placement->giftFail), "");
           return;
         }
+        // Reported only for a video watched to the end; one closed early is no success.
         b.*placement->success += 1;
         (TD().*placement->successReport)(type, level, stage, float(b.*placement->success));
         b.*placement->giftSuccess += 1;

@@ -72,7 +72,7 @@ void MainToShopPlane::OnClickVideoBox(int boxType) {
             t.Ad_OrdinaryBox_GetRewardFall("");
           return;
         }
-        // Shown means watched: a closed video reports no success.
+        // Reported only for a video watched to the end; one closed early is no success.
         if (premium)
           t.Ad_PremiumBox_Success("精致盲盒播放广告成功");
         else

@@ -317,7 +317,7 @@ void MainToShopPlane::GetFreeCoin() {
           DataManager* data = DataManager::Instance();
           if (!rewarded || !data) return;
           TDAnalyticsManager& td = TDAnalyticsManager::instance();
-          // Shown means watched: a closed or failed video reports no success.
+          // Reported only for a video watched to the end; one closed early is no success.
           td.Ad_Shop_GetCoin_Success("商店金币广告展示成功");
           BuryingPointDate& bp = data->buryingPointDate;
           bp.clickFreeCoinCount += 1;

@@ -197,6 +197,7 @@ void MainToShopPlane::RefSpecialPool() {
         MainToShopPlane* live = self.get();
         if (!rewarded || !data || !live) return;
         TDAnalyticsManager& td = TDAnalyticsManager::instance();
+        // Reported only for a video watched to the end; one closed early is no success.
         td.Ad_SpecialShop_Refresh_Success("");
         td.Ad_SpecialShop_Scene();
         PlayerData& p = data->playerData;
@@ -357,6 +358,7 @@ void SpecialShopGood::FreeDiamonds() {
             return;
           }
           td.Ad_SpecialShop_Scene();
+          // Reported only for a video watched to the end; one closed early is no success.
           td.Ad_SpecialShop_GetGem_Success("特惠商店钻石广告展示成功");
           td.Ad_SpecialShop_GetGem_GetReward("特惠商店钻石广告获得奖励");
           PlayerData& player = data->playerData;

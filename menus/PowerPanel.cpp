@@ -52,6 +52,7 @@ void GrantVideoPower() {
   Grow(p.power, PowerPanel::kPowerPerTopUp);
   TDAnalyticsManager& td = TDAnalyticsManager::instance();
   td.One_Power_Number(PowerPanel::kPowerPerTopUp);
+  // Reported only for a video watched to the end; one closed early is no success.
   td.Ad_GetPower_Success();
   // Counted before the hub's save: no stored record holds the power without its count.
   p.VedioByPower += 1;

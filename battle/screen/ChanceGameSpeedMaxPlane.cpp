@@ -106,6 +106,7 @@ void ChanceGameSpeedMaxPlane::ChanceMaxSpeedClick() {
           return;
         }
         BuryingPointDate& b = d->buryingPointDate;
+        // Reported only for a video watched to the end; one closed early is no success.
         b.openThreeSpeedSceneSucess += 1;
         TDAnalyticsManager::instance().Ad_3xSpeed_Success(type, level, stage, float(b.openThreeSpeedSceneSucess));
         offer->gameObject().SetActive(false);

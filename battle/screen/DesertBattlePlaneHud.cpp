@@ -155,6 +155,7 @@ void DesertBattlePlane::ClickGetSilverBtn() {
           hidePopup(*p);
           return;
         }
+        // Reported only for a video watched to the end; one closed early is no success.
         b.getSilverCoinScucess += 1;
         t.Ad_RefreshSilverCoin_Success(kind, NowLevel(), wave, float(b.getSilverCoinScucess));
         b.getSilverCoinGiftSucess += 1;

@@ -358,6 +358,7 @@ void GameEndPlane::SucceedCallback(bool succeed, int /*error*/) {
   } else {
     const float count = float(bp.getDodoubleShareGiftSucess);
     td.Ad_DodoubleShare_GetReward(BattleType(), level, BattleWave(), count);
+    // Reported only for a video watched to the end; one closed early is no success.
     td.Ad_DodoubleShare_Success(BattleType(), level, BattleWave(), count);
   }
   StartRoutine(ShowTowReward());
