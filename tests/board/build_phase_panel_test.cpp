@@ -90,6 +90,32 @@ TEST(BuildPhasePanel, TheSlowDebuffCountsTheCandiedHawsPiecesOnTheBoard) {
   EXPECT_EQ(w.panel->GetBinJiLinCount(), haws);
 }
 
+TowersItem* FirstTrayTower(BuildPanelWorld& w) {
+  TowersItem* piece = nullptr;
+  for (size_t i = 0; i < w.TrayCount() && !piece; ++i) piece = w.TrayPiece(i);
+  return piece;
+}
+
+// Every wave start fades the build background out; every return fades it back in.
+TEST(BuildPhasePanel, TheBuildBackgroundFadesBackInWhenTheBuildPhaseReturnsAfterAWave) {
+  BuildPanelWorld w;
+  TowersItem* piece = FirstTrayTower(w);
+  ASSERT_NE(piece, nullptr);
+  w.DragToCell(*piece, 17);
+  w.player.Seconds(0.5);
+  engine::CanvasGroup* bg = w.panel->Bg->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_TRUE(w.Click("Bottom/BattleBtn"));
+  ASSERT_TRUE(w.RunUntilWaveRuns());
+  EXPECT_FALSE(w.panel->Bg->activeSelf());
+  EXPECT_FLOAT_EQ(bg->alpha, 0);
+  w.plane->TheRoundIsOver();  // the wave reports its end
+  w.player.Seconds(3);
+  ASSERT_TRUE(GameController::Instance->isBuilding);
+  EXPECT_TRUE(w.panel->Bg->activeSelf());
+  EXPECT_FLOAT_EQ(bg->alpha, 1) << "the second build phase is drawn on its background";
+}
+
 struct RefreshCase {
   int coins;
   bool accepted;
