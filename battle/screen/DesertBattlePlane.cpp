@@ -530,6 +530,7 @@ engine::GameObject* DesertBattlePlane::CreatCoinEffect() {
 
 void DesertBattlePlane::ShowDargModelPanel() {
   if (effect) return;
+  if (DargModelPanel* build = DargModelPanel::Registered()) build->CoverUntilEntered();
   for (const char* offer : {"ShakeParent/GetSilverCoin", "ShakeParent/ThreeSpeedPlane"})
     if (engine::Transform* t = transform().Find(offer)) t->gameObject().SetActive(false);
   GameController* gc = GameController::Instance;
