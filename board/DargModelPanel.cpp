@@ -811,7 +811,7 @@ void DargModelPanel::RestoreStepThree() {
   tray->refCreatBoxCount = std::max(0, c.hundredGetSquare);
   plane->GetSilverNum = std::max(0, c.coinRefCount);
   if (BuffManager* bm = plane->buffManager ? plane->buffManager.get() : BuffManager::Instance)
-    bm->addHitWithRound = c.roundBuffCount;
+    bm->addHitWithRound = std::clamp(c.roundBuffCount, 0, BuffManager::kMaxRounds);
   // A new record holds 0 here, which names no piece either.
   if (c.zanCunTowerId > 0) {
     const std::vector<TowersItem*> made = GameStatic::GetBattleTowerWithID(c.zanCunTowerId)

@@ -389,6 +389,7 @@ TEST(ContinueRun, ARecordNamingMissingPiecesCellsAndBuffsRestoresTheRestAndSaysW
   c.zanCunTowerId = 4242;
   c.nowMonsterIndex = 40;
   c.hp = 0;
+  c.roundBuffCount = 99;
   Game game(ProgressAnd(engine::json::ToJson(c)), false);
   engine::log::Capture log;
   ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
@@ -402,6 +403,7 @@ TEST(ContinueRun, ARecordNamingMissingPiecesCellsAndBuffsRestoresTheRestAndSaysW
   EXPECT_EQ(s.coins, 25);
   EXPECT_EQ(s.wave, int(game.plane()->queues.size()) - 2) << "a wave past the level is brought into it";
   EXPECT_GT(game.plane()->GetFinHp(), 0) << "no saved hit points keep the base's";
+  EXPECT_EQ(game.plane()->buffManager->addHitWithRound, BuffManager::kMaxRounds);
   size_t cellPieces = 0;
   for (const auto& entry : game.panel()->itemPool->PoolTrans)
     if (entry && entry->gameObject().GetComponent<UnlockItem>()) ++cellPieces;
