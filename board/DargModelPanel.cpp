@@ -187,6 +187,8 @@ void DargModelPanel::SetBottomButtons(bool battle, bool refresh, bool superRefre
 }
 
 void DargModelPanel::EnterPanel() {
+  coverUntilEntered_ = false;
+  ShowCover();
   if (GameController* gc = GameController::Instance) {
     gc->isBuilding = true;
     gc->SetGameover(false);
@@ -550,6 +552,11 @@ void DargModelPanel::RoundGameEnding() {
   GameAction::PauseToBuilding.Raise();
 }
 
+void DargModelPanel::CoverUntilEntered() {
+  coverUntilEntered_ = true;
+  ShowCover();
+}
+
 void DargModelPanel::BuringPointDateSend() {
   DataManager* dm = DataManager::Instance();
   if (!dm) return;
@@ -648,6 +655,10 @@ void DargModelPanel::CreatItemWithData() {
   if (!dm) return;
   restore_ = std::make_shared<ContinueToChallengeDate>(dm->continueToChallengeDate);
   restoreWait_ = 0;
+  // The build phase opens before the first step can run: without the cover from its first
+  // frame a piece placed or a refresh paid there would be mixed into the restored run.
+  restoreCover_ = true;
+  ShowCover();
   engine::Ref<DargModelPanel> self(this);
   Singleton<TimerManager>::Instance().CreateTimer(kRestoreDelay, [self] {
     if (DargModelPanel* p = self.get()) p->RestoreWhenEntered();
@@ -661,7 +672,7 @@ void DargModelPanel::RestoreWhenEntered() {
     restoreWait_ += kRestorePoll;
     if (restoreWait_ > kRestoreGiveUp) {
       engine::log::Error("DargModelPanel: the continued battle never opened its build phase; the saved run is not restored");
-      restore_.reset();
+      EndRestore();
       return;
     }
     engine::Ref<DargModelPanel> self(this);
@@ -676,7 +687,6 @@ void DargModelPanel::RestoreWhenEntered() {
 void DargModelPanel::RestoreStepOne() {
   const ContinueToChallengeDate& c = *restore_;
   DesertBattlePlane* plane = BattlePlane();
-  SetActive(RestoreMask(), true);
   DataManager* dm = DataManager::Instance();
   for (int id : c.getBuffIds.value_or(std::vector<int>{})) {
     if (!dm->buffExcelData.GetBuffExcelItem(id)) {
@@ -753,12 +763,14 @@ void DargModelPanel::RestoreStepOne() {
 }
 
 void DargModelPanel::RestoreStepThree() {
-  if (!restore_) return;
-  const ContinueToChallengeDate& c = *restore_;
   ItemPool* tray = itemPool.get();
   ZonePool* board = zonePool.get();
   DesertBattlePlane* plane = BattlePlane();
-  if (!tray || !board || !plane) return;
+  if (!restore_ || !tray || !board || !plane) {
+    EndRestore();
+    return;
+  }
+  const ContinueToChallengeDate& c = *restore_;
   const std::vector<int> ids = c.battleTowerId.value_or(std::vector<int>{});
   const std::vector<int> places = c.battleTowerPos.value_or(std::vector<int>{});
   if (places.size() < ids.size())
@@ -800,7 +812,7 @@ void DargModelPanel::RestoreStepThree() {
   tray->refCreatBoxCount = std::max(0, c.hundredGetSquare);
   plane->GetSilverNum = std::max(0, c.coinRefCount);
   if (BuffManager* bm = plane->buffManager ? plane->buffManager.get() : BuffManager::Instance)
-    bm->addHitWithRound = c.roundBuffCount;
+    bm->addHitWithRound = std::clamp(c.roundBuffCount, 0, BuffManager::kMaxRounds);
   // A new record holds 0 here, which names no piece either.
   if (c.zanCunTowerId > 0) {
     const std::vector<TowersItem*> made = GameStatic::GetBattleTowerWithID(c.zanCunTowerId)
@@ -823,15 +835,22 @@ void DargModelPanel::RestoreStepThree() {
   }
   engine::Ref<DargModelPanel> self(this);
   Singleton<TimerManager>::Instance().CreateTimer(0.2f, [self] {
-    if (DargModelPanel* p = self.get()) SetActive(p->RestoreMask(), false);
+    if (DargModelPanel* p = self.get()) p->EndRestore();
   });
   SetText();
-  restore_.reset();
 }
 
 engine::GameObject* DargModelPanel::RestoreMask() const {
   engine::Transform* t = const_cast<DargModelPanel*>(this)->transform().Find("Mask");
   return t ? &t->gameObject() : nullptr;
+}
+
+void DargModelPanel::ShowCover() { SetActive(RestoreMask(), coverUntilEntered_ || restoreCover_); }
+
+void DargModelPanel::EndRestore() {
+  restore_.reset();
+  restoreCover_ = false;
+  ShowCover();
 }
 
 void DargModelPanel::setGZBJSizePos() {

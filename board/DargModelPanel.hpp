@@ -89,6 +89,9 @@ class DargModelPanel : public BasePanel {
 
   // A wave of a normal level is over: the build view comes back and the build phase begins again.
   void RoundGameEnding();
+  // On the way back from a wave the board shows before it may be touched: the panel's input
+  // cover stays up until the build phase is entered.
+  void CoverUntilEntered();
   // The furthest level and wave reached, for analytics; saves in every case.
   void BuringPointDateSend();
   // The record of the running battle, kept so that a stopped run can be continued.
@@ -159,6 +162,9 @@ class DargModelPanel : public BasePanel {
   void RestoreStepOne();
   void RestoreStepThree();
   engine::GameObject* RestoreMask() const;
+  // The cover is up while either reason holds.
+  void ShowCover();
+  void EndRestore();
 
   static constexpr int kInTray = -1;
   static constexpr int kLockedInTray = -2;
@@ -166,6 +172,8 @@ class DargModelPanel : public BasePanel {
   static constexpr float kRestorePoll = 0.1f;
   static constexpr float kRestoreGiveUp = 10.0f;
   std::shared_ptr<ContinueToChallengeDate> restore_;
+  bool coverUntilEntered_ = false;
+  bool restoreCover_ = false;
   float restoreWait_ = 0;
   bool started_ = false;
   // The finger pointed at the first placement and not yet at the second.

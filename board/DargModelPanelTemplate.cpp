@@ -41,6 +41,7 @@ constexpr float kBuildScale = 0.8f;
 constexpr float kBoardScale = 1.25f;
 constexpr float kFrameScale = kBoardScale * kBoardScale;
 constexpr float kBottomY = -1085;
+constexpr Vec2 kScreenSize{1290, 2796};
 // One cell picture of the edit mode's area block.
 constexpr const char* kEditItemTemplate = "Prefabs/GamePrefabs/EditGeZi";
 
@@ -165,9 +166,10 @@ void BuildDargModelPanel(GameObject& root) {
   Child(root, "guitePos2", {10, 10}, {0, kBottomY});
   Child(root, "guitePos3", {10, 10}, {-123, 998});
 
-  // A full cover that blocks input while a saved run is restored.
-  GameObject& cover = Child(root, "Mask", {0, 0}, {0, 0});
-  engine::RectOf(cover).Stretch();
+  // A full cover that blocks input while a saved run is restored or the board comes back from a
+  // wave. Sized to the screen, not stretched: the panel lies under the battle screen's drag
+  // layer, which has no rectangle to stretch over.
+  GameObject& cover = Child(root, "Mask", kScreenSize, {0, 0});
   cover.AddComponent<engine::Image>().color = {0, 0, 0, 0.01f};
   cover.SetActive(false);
 

@@ -338,6 +338,10 @@ void ItemPool::RemoveItemPool(engine::Transform* obj) {
   SetHorizontalSpacing();
 }
 
+void ItemPool::AddItemPool(engine::Transform* obj) {
+  if (obj && !Holds(obj)) PoolTrans.emplace_back(obj);
+}
+
 void ItemPool::DropPlaceholderOf(engine::Transform* piece) {
   auto it = std::find_if(flying_.begin(), flying_.end(), [piece](const Flight& f) { return f.piece.get() == piece; });
   if (it == flying_.end()) return;
@@ -458,6 +462,7 @@ void ItemPool::OnEnable() {
   GameAction::BornGeZi.Add(this, &ItemPool::BornGeZi);
   GameAction::EnterRoundGame.Add(this, &ItemPool::EnterRoundGame);
   GameAction::RemoveItemPool.Add(this, &ItemPool::RemoveItemPool);
+  GameAction::AddItemPool.Add(this, &ItemPool::AddItemPool);
   GameAction::ItemReturnToPool.Add(this, &ItemPool::ItemReturnToPool);
 }
 
@@ -467,6 +472,7 @@ void ItemPool::OnDisable() {
   GameAction::BornGeZi.Remove(this, &ItemPool::BornGeZi);
   GameAction::EnterRoundGame.Remove(this, &ItemPool::EnterRoundGame);
   GameAction::RemoveItemPool.Remove(this, &ItemPool::RemoveItemPool);
+  GameAction::AddItemPool.Remove(this, &ItemPool::AddItemPool);
   GameAction::ItemReturnToPool.Remove(this, &ItemPool::ItemReturnToPool);
   // Hiding the tray ends its fly-backs; the build buttons must not stay blocked by them.
   if (flyBacks_ > 0)

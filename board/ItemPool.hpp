@@ -55,6 +55,7 @@ class ItemPool : public engine::Component {
   void EnterRoundGame();
   // A lifted piece leaves the list.
   void RemoveItemPool(engine::Transform* obj);
+  void AddItemPool(engine::Transform* obj);
   // A piece sent back flies into a free place of the row.
   void ItemReturnToPool(engine::Transform* enterTran);
 

@@ -522,8 +522,24 @@ void TowersItem::ReturnToPool(bool isNotThing) {
     isEndDrag = true;
     DestroyLightning();
   }
+  ZoneItem* seat = enterMainZone.get();
   enterMainZone.reset();
+  // A hidden tray hears no return: the piece would hang under the drag layer, off the board and
+  // out of the saved run, so it goes back to the seat it was lifted from.
+  ItemPool* tray = itemPool.get();
+  if (isNotThing && seat && tray && !tray->isActiveAndEnabled() && SeatFree(*seat)) {
+    Occupy(seat);
+    GameAction::SetTowerShowEffect.Raise(tower.get(), true, seat);
+    return;
+  }
   GameAction::ItemReturnToPool.Raise(&transform());
+}
+
+bool TowersItem::SeatFree(const ZoneItem& seat) const {
+  if (!isCanBuild(&seat)) return false;
+  const std::vector<ZoneItem*> cells = CoveredCells(&seat);
+  return std::all_of(cells.begin(), cells.end(),
+                     [this](const ZoneItem* c) { return !c->towersItem || c->towersItem == this; });
 }
 
 bool TowersItem::FirstTime(std::map<int32_t, bool>& shown, int32_t type) {

@@ -112,6 +112,8 @@ class TowersItem : public engine::Component {
   void ShiftPicture();
   // Covers the cells (displaced pieces go back), marks the anchor, glides there.
   void Occupy(ZoneItem* cell);
+  // The shape fits on the seat and no other piece covers any of its cells.
+  bool SeatFree(const ZoneItem& seat) const;
   // Builds the result tower on the target; false (and nothing changed) when it cannot be built.
   bool BuildResultTower(TowersItem& target, int resultId);
   void MergeInto(TowersItem& target, int resultId);

@@ -14,11 +14,15 @@ RecordRangeCheck::~RecordRangeCheck() {
                          clamped_, kCounterCeiling);
 }
 
-void RecordRangeCheck::Clamped(std::string_view name) {
+void RecordRangeCheck::Clamped(std::string_view name, std::string_view detail) {
   if (!clamped_.empty()) clamped_ += ", ";
   clamped_ += '"';
   clamped_ += name;
   clamped_ += '"';
+  if (detail.empty()) return;
+  clamped_ += " (";
+  clamped_ += detail;
+  clamped_ += ')';
 }
 
 void RecordRangeCheck::operator()(std::string_view name, int& value) {
@@ -45,6 +49,13 @@ void RecordRangeCheck::operator()(std::string_view name, std::optional<engine::I
     value = c;
   }
   if (any) Clamped(name);
+}
+
+void RecordRangeCheck::Within(std::string_view name, int& value, int low, int high) {
+  const int c = std::clamp(value, low, high);
+  if (c == value) return;
+  value = c;
+  Clamped(name, std::to_string(low) + " to " + std::to_string(high));
 }
 
 void RecordRangeCheck::Fraction(std::string_view name, float& value) {

@@ -26,7 +26,8 @@ inline void Grow(int& counter, int n) { counter = SaturatingAdd(counter, n); }
 
 // Clamps the int and float members of a record (all but `signedMembers`) and the values of its
 // id-keyed int dictionaries into [0, kCounterCeiling], and logs one line per record
-// that needed it, naming the members.
+// that needed it, naming the members. Members with bounds of their own are named among
+// `signedMembers` and brought into them with Within.
 class RecordRangeCheck {
  public:
   RecordRangeCheck(std::string_view record, std::initializer_list<std::string_view> signedMembers);
@@ -40,9 +41,18 @@ class RecordRangeCheck {
 
   // Volumes and other fractions in [0, 1].
   void Fraction(std::string_view name, float& value);
+  void Within(std::string_view name, int& value, int low, int high);
+  // A list longer than the game ever writes keeps its first `most` entries: every entry would
+  // otherwise become an object when the record is used.
+  template <class T>
+  void Cap(std::string_view name, std::optional<std::vector<T>>& list, size_t most) {
+    if (!list || list->size() <= most) return;
+    Clamped(name, "first " + std::to_string(most) + " of " + std::to_string(list->size()) + " kept");
+    list->resize(most);
+  }
 
  private:
-  void Clamped(std::string_view name);
+  void Clamped(std::string_view name, std::string_view detail = {});
   std::string_view record_;
   std::vector<std::string_view> signed_;
   std::string clamped_;

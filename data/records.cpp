@@ -81,6 +81,20 @@ void EndLessDate::RepairAfterLoad() {
 }
 
 void ContinueToChallengeDate::RepairAfterLoad() {
+  {
+    RecordRangeCheck check("ContinueToChallengeDate", {"nowMonsterIndex", "coin", "zanCunTowerId", "expLevel"});
+    Visit(check);
+    check.Within("nowMonsterIndex", nowMonsterIndex, -1, kCounterCeiling);
+    check.Within("coin", coin, kLowestCoin, kCounterCeiling);
+    check.Within("zanCunTowerId", zanCunTowerId, -1, kCounterCeiling);
+    check.Within("expLevel", expLevel, 0, kMaxBattleLevel);
+    check.Cap("battleTowerId", battleTowerId, kBoardSeats + kTrayRoom);
+    check.Cap("battleTowerPos", battleTowerPos, kBoardSeats + kTrayRoom);
+    check.Cap("UnlockItemIndex", UnlockItemIndex, kTrayRoom);
+    check.Cap("UnlockItemIndexState", UnlockItemIndexState, kTrayRoom);
+    check.Cap("playerHaveSquare", playerHaveSquare, kBoardSeats);
+    check.Cap("getBuffIds", getBuffIds, kMaxHeldBuffs);
+  }
   MendEmpty(battleTowerId, "ContinueToChallengeDate", "battleTowerId");
   MendEmpty(UnlockItemIndex, "ContinueToChallengeDate", "UnlockItemIndex");
   MendEmpty(UnlockItemIndexState, "ContinueToChallengeDate", "UnlockItemIndexState");

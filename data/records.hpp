@@ -208,6 +208,16 @@ class EndLessDate {
 
 class ContinueToChallengeDate {
  public:
+  // What a battle can hold: anything longer or further out in a stored record is damage.
+  static constexpr size_t kBoardSeats = 35;
+  // Three draws, the guide's pieces, five video cell pieces and the pieces sent back.
+  static constexpr size_t kTrayRoom = 10;
+  static constexpr size_t kMaxHeldBuffs = 200;
+  // A normal run keeps its balance less the 15 coins every battle begins with.
+  static constexpr int kLowestCoin = -15;
+  // Far above any battle's level, low enough that the next level's threshold fits an int.
+  static constexpr int kMaxBattleLevel = 1'000'000;
+
   bool isNeedContine = false;
   bool isEndLess = false;
   int nowLevel = 0;
@@ -234,7 +244,8 @@ class ContinueToChallengeDate {
   int hp = 0;
   int roundBuffCount = 0;
 
-  // Null lists (only an explicit null in the text makes them) become empty, with a warning.
+  // Null lists (only an explicit null in the text makes them) become empty, with a warning;
+  // numbers and list lengths are brought within what a battle can hold.
   void RepairAfterLoad();
 
   bool operator==(const ContinueToChallengeDate&) const = default;

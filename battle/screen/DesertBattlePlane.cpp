@@ -530,6 +530,7 @@ engine::GameObject* DesertBattlePlane::CreatCoinEffect() {
 
 void DesertBattlePlane::ShowDargModelPanel() {
   if (effect) return;
+  if (DargModelPanel* build = DargModelPanel::Registered()) build->CoverUntilEntered();
   for (const char* offer : {"ShakeParent/GetSilverCoin", "ShakeParent/ThreeSpeedPlane"})
     if (engine::Transform* t = transform().Find(offer)) t->gameObject().SetActive(false);
   GameController* gc = GameController::Instance;
@@ -573,8 +574,12 @@ void DesertBattlePlane::BackToBuildPhase() {
   engine::CanvasGroup* mapGroup = map ? CanvasGroupOf(*map) : nullptr;
   engine::Ref<engine::CanvasGroup> mapAlpha(mapGroup);
   engine::Ref<engine::Transform> mapScale(map ? &map->transform() : nullptr);
-  engine::Tween fade = engine::tween::Value(1, 0, 0.5f, [mapAlpha, mapScale](float x) {
+  DargModelPanel* build = DargModelPanel::Registered();
+  engine::GameObject* buildBg = build ? build->Bg.get() : nullptr;
+  engine::Ref<engine::CanvasGroup> bgAlpha(buildBg ? CanvasGroupOf(*buildBg) : nullptr);
+  engine::Tween fade = engine::tween::Value(1, 0, 0.5f, [mapAlpha, mapScale, bgAlpha](float x) {
     if (engine::CanvasGroup* g = mapAlpha.get()) g->alpha = x;
+    if (engine::CanvasGroup* g = bgAlpha.get()) g->alpha = 1 - x;
     if (engine::Transform* t = mapScale.get()) {
       const float s = 1 + 0.2f * (1 - x);
       t->SetLocalScale({s, s, s});

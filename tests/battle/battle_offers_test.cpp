@@ -11,7 +11,11 @@
 #include "battle/screen/AgainLiving.hpp"
 #include "battle/screen/ChanceGameSpeedMaxPlane.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "board/DargModelPanel.hpp"
+#include "board/ItemPool.hpp"
 #include "board/TowersItem.hpp"
+#include "board/ZoneItem.hpp"
+#include "board/ZonePool.hpp"
 #include "data/DataManager.hpp"
 #include "engine/automation_ad.hpp"
 #include "framework/GameController.hpp"
@@ -79,6 +83,41 @@ TEST(ReviveOffer, TheBasesFallHoldsTheGameAndOnlyAWatchedVideoRevivesIntoTheBuil
   EXPECT_EQ(w.plane->finallyPoint->hp, FinallyPoint::kHearts) << "a boss took all three; all three come back";
   EXPECT_TRUE(GameController::Instance->isBuilding);
   EXPECT_EQ(w.plane->nowMonserQueue, -1) << "the lost wave is played again";
+}
+
+TEST(ReviveOffer, NoPieceCanBeLiftedOnTheWayBackToTheBuildPhaseAndTheBoardAndRecordKeepIt) {
+  WaveWorld w;
+  ASSERT_EQ(w.BoardCount(), 1);
+  TowersItem* placed = w.panel->ItemZonePool->transform().GetChild(0)->gameObject().GetComponent<TowersItem>();
+  ASSERT_NE(placed, nullptr);
+  ZoneItem* seat = placed->enterMainZone.get();
+  ASSERT_NE(seat, nullptr);
+  DataManager::Instance()->playerData.guiteIndex = 21;  // past the guide: the run is saved
+  w.plane->FinallyPointHit(2);
+  w.Ad(AdOutcome::Watched);
+  ASSERT_TRUE(w.ClickOffer("AgainLiving", "again"));
+  ASSERT_TRUE(GameController::Instance->isBuilding);
+  // The round box, the coin and the board's way back take about 1.8 s; the player grabs at once
+  // and drags off the board.
+  w.PressAndMove(testing_support::ScreenCenterOf(placed->towersResParent->gameObject()), {645, 300}, 10);
+  EXPECT_FALSE(GameController::Instance->isDraging) << "nothing was lifted";
+  EXPECT_EQ(placed->transform().parent(), &w.panel->ItemZonePool->transform());
+  w.ReleasePointer();
+  ASSERT_TRUE(w.player.RunUntil([&] { return !w.panel->transform().Find("Mask")->gameObject().activeSelf(); }, 300))
+      << "the cover lifts once the build phase is entered";
+  EXPECT_TRUE(w.panel->itemPool->gameObject().activeInHierarchy());
+  EXPECT_EQ(w.BoardCount(), 1);
+  EXPECT_EQ(placed->enterMainZone.get(), seat);
+  EXPECT_TRUE(placed->OnBoard());
+  EXPECT_EQ(w.panel->transform().parent()->childCount(), 1) << "the drag layer holds the build panel alone";
+  const ContinueToChallengeDate& saved = DataManager::Instance()->continueToChallengeDate;
+  ASSERT_FALSE(saved.battleTowerId->empty()) << "the build phase's return saved the run";
+  EXPECT_EQ(saved.battleTowerId->front(), placed->m_battleTowersExcelItem->id);
+  EXPECT_EQ(saved.battleTowerPos->front(), w.panel->zonePool->GetIndex(seat));
+  // Building again, the piece moves as ever.
+  w.DragToCell(*placed, 22);
+  w.player.Seconds(0.5);
+  EXPECT_EQ(placed->enterMainZone.get(), w.panel->zonePool->GetZoneItem(22));
 }
 
 TEST(ReviveOffer, ClosingEndsTheBattleOnceHoweverOftenItIsPressed) {

@@ -90,6 +90,61 @@ TEST(BuildPhasePanel, TheSlowDebuffCountsTheCandiedHawsPiecesOnTheBoard) {
   EXPECT_EQ(w.panel->GetBinJiLinCount(), haws);
 }
 
+TowersItem* FirstTrayTower(BuildPanelWorld& w) {
+  TowersItem* piece = nullptr;
+  for (size_t i = 0; i < w.TrayCount() && !piece; ++i) piece = w.TrayPiece(i);
+  return piece;
+}
+
+// A wave start hides the tray; a board piece let go off the board then has no tray to go to.
+TEST(BuildPhasePanel, ABoardPieceLetGoOffTheBoardWhileTheTrayIsHiddenGoesBackToItsSeat) {
+  BuildPanelWorld w;
+  TowersItem* piece = FirstTrayTower(w);
+  ASSERT_NE(piece, nullptr);
+  w.DragToCell(*piece, 17);
+  w.player.Seconds(0.5);
+  ZoneItem* seat = w.panel->zonePool->GetZoneItem(17);
+  ASSERT_EQ(piece->enterMainZone.get(), seat);
+  auto dragOff = [&] {
+    w.PressAndMove(testing_support::ScreenCenterOf(piece->towersResParent->gameObject()), {645, 300}, 10);
+    EXPECT_TRUE(GameController::Instance->isDraging) << "lifted";
+    w.ReleasePointer();
+    w.player.Seconds(1);
+  };
+  w.panel->itemPool->gameObject().SetActive(false);
+  dragOff();
+  EXPECT_EQ(piece->transform().parent(), &w.panel->ItemZonePool->transform());
+  EXPECT_EQ(piece->enterMainZone.get(), seat);
+  EXPECT_TRUE(piece->OnBoard());
+  EXPECT_EQ(w.panel->transform().parent()->childCount(), 1) << "nothing hangs on the drag layer";
+  EXPECT_FALSE(GameController::Instance->isTowerReturnToPool);
+
+  w.panel->itemPool->gameObject().SetActive(true);
+  dragOff();
+  EXPECT_TRUE(w.panel->itemPool->Holds(&piece->transform())) << "a shown tray takes it";
+  EXPECT_EQ(w.BoardCount(), 0);
+}
+
+// Every wave start fades the build background out; every return fades it back in.
+TEST(BuildPhasePanel, TheBuildBackgroundFadesBackInWhenTheBuildPhaseReturnsAfterAWave) {
+  BuildPanelWorld w;
+  TowersItem* piece = FirstTrayTower(w);
+  ASSERT_NE(piece, nullptr);
+  w.DragToCell(*piece, 17);
+  w.player.Seconds(0.5);
+  engine::CanvasGroup* bg = w.panel->Bg->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_TRUE(w.Click("Bottom/BattleBtn"));
+  ASSERT_TRUE(w.RunUntilWaveRuns());
+  EXPECT_FALSE(w.panel->Bg->activeSelf());
+  EXPECT_FLOAT_EQ(bg->alpha, 0);
+  w.plane->TheRoundIsOver();  // the wave reports its end
+  w.player.Seconds(3);
+  ASSERT_TRUE(GameController::Instance->isBuilding);
+  EXPECT_TRUE(w.panel->Bg->activeSelf());
+  EXPECT_FLOAT_EQ(bg->alpha, 1) << "the second build phase is drawn on its background";
+}
+
 struct RefreshCase {
   int coins;
   bool accepted;

@@ -294,6 +294,32 @@ TEST(ContinueRun, TheSlotTheLocksTheCountersAndTheThirdSpeedComeBackAsSaved) {
   EXPECT_EQ(plane->playerLevel, 2);
 }
 
+TEST(ContinueRun, WhatThePlayerTouchesBeforeTheRestoreEndsNeitherAddsAPieceNorSpendsTheSavedCoins) {
+  ContinueToChallengeDate c = SmallRecord();
+  c.battleTowerId = std::vector<int>{1071, 1073, 1011};
+  c.battleTowerPos = std::vector<int>{17, -2, -1};
+  c.coin = -8;
+  Game game(ProgressAnd(engine::json::ToJson(c)), false);
+  ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
+  ASSERT_TRUE(game.g.player.RunUntil([&] { return game.Building(); }, 300));
+  // From the build phase's first frame the player drags a fresh piece onto the board and taps
+  // Refresh.
+  DargModelPanel* panel = game.panel();
+  engine::Input::Of(game.g.world).Click(testing_support::ScreenCenterOf(panel->RefreshBtn->gameObject()));
+  game.g.player.Frame();
+  ASSERT_GT(panel->itemPool->PoolTrans.size(), 0u);
+  TowersItem* fresh = panel->itemPool->PoolTrans[0]->gameObject().GetComponent<TowersItem>();
+  ASSERT_NE(fresh, nullptr) << "the free draw offers a tower piece first";
+  testing_support::DragTowerToCell(game.g.player, engine::Input::Of(game.g.world), *fresh,
+                                   *panel->zonePool->GetZoneItem(12));
+  game.g.player.Seconds(3);
+  const Snapshot s = Take(game);
+  EXPECT_EQ(s.board, (std::vector<std::pair<int, int>>{{1071, 17}})) << "the board holds what the record names";
+  EXPECT_EQ(s.tray, (std::vector<std::pair<int, bool>>{{1073, true}, {1011, false}}));
+  EXPECT_EQ(s.coins, 7) << "the 15 start coins and the saved -8";
+  EXPECT_FALSE(panel->transform().Find("Mask")->gameObject().activeSelf());
+}
+
 ContinueToChallengeDate EndlessRecord() {
   ContinueToChallengeDate c = SmallRecord();
   c.isEndLess = true;
@@ -363,6 +389,7 @@ TEST(ContinueRun, ARecordNamingMissingPiecesCellsAndBuffsRestoresTheRestAndSaysW
   c.zanCunTowerId = 4242;
   c.nowMonsterIndex = 40;
   c.hp = 0;
+  c.roundBuffCount = 99;
   Game game(ProgressAnd(engine::json::ToJson(c)), false);
   engine::log::Capture log;
   ASSERT_TRUE(ClickPath(game.g.player, kPrompt + "need"));
@@ -376,6 +403,7 @@ TEST(ContinueRun, ARecordNamingMissingPiecesCellsAndBuffsRestoresTheRestAndSaysW
   EXPECT_EQ(s.coins, 25);
   EXPECT_EQ(s.wave, int(game.plane()->queues.size()) - 2) << "a wave past the level is brought into it";
   EXPECT_GT(game.plane()->GetFinHp(), 0) << "no saved hit points keep the base's";
+  EXPECT_EQ(game.plane()->buffManager->addHitWithRound, BuffManager::kMaxRounds);
   size_t cellPieces = 0;
   for (const auto& entry : game.panel()->itemPool->PoolTrans)
     if (entry && entry->gameObject().GetComponent<UnlockItem>()) ++cellPieces;

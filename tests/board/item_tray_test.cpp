@@ -437,6 +437,25 @@ TEST(ItemTray, AWaveStartEmptiesAndHidesTheTrayWhichThenHearsNoRefreshUntilShown
   EXPECT_EQ(w.tray->PoolTrans.size(), 3u);
 }
 
+TEST(ItemTray, APieceAnnouncedToTheTrayIsListedOnceAndAHiddenTrayHearsNone) {
+  TrayWorld w;
+  std::vector<TowersItem*> pieces = w.tray->RefreshItemPoolWithDataId({1011, 1031});
+  engine::Transform* lifted = &pieces[0]->transform();
+  engine::Transform* listed = &pieces[1]->transform();
+  w.tray->RemoveItemPool(lifted);
+  ASSERT_FALSE(w.tray->Holds(lifted));
+  GameAction::AddItemPool.Raise(lifted);
+  GameAction::AddItemPool.Raise(lifted);
+  GameAction::AddItemPool.Raise(listed);
+  GameAction::AddItemPool.Raise(nullptr);
+  EXPECT_EQ(w.tray->PoolTrans.size(), 2u) << "each piece once, and no empty entry";
+  EXPECT_EQ(w.Entry(1), lifted) << "appended after what the list held";
+  w.tray->RemoveItemPool(lifted);
+  w.tray->gameObject().SetActive(false);
+  GameAction::AddItemPool.Raise(lifted);
+  EXPECT_FALSE(w.tray->Holds(lifted));
+}
+
 TEST(ItemTray, HidingTheTrayDuringAFlyBackDoesNotLeaveTheBuildButtonsBlocked) {
   TrayWorld w;
   std::vector<TowersItem*> pieces = w.tray->RefreshItemPoolWithDataId({1011});

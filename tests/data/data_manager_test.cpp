@@ -141,6 +141,13 @@ TEST(DataManager, UnreadableRecordIsReportedWithoutQuotingItsText) {
   }
 }
 
+// A JSON list of n copies of the value.
+std::string Numbers(size_t n, int value) {
+  std::string out = "[";
+  for (size_t i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(value);
+  return out + "]";
+}
+
 TEST(DataManager, TamperedNumbersAreBroughtIntoRangeWithOneLinePerRecord) {
   struct Case {
     std::string key, text, members;
@@ -154,6 +161,9 @@ TEST(DataManager, TamperedNumbersAreBroughtIntoRangeWithOneLinePerRecord) {
       {"EndLessDate.txt", "{\"exp\":-1,\"count\":2147483647}", "\"exp\", \"count\""},
       {"BuryingPointDate.txt", "{\"loginCount\":-4,\"lastFailMonsterIndex\":-1}", "\"loginCount\""},
       {"OtherGameData.txt", "{\"LookVedioToUnlock\":{\"2\":-9}}", "\"LookVedioToUnlock\""},
+      {"ContinueToChallengeDate.txt",
+       "{\"hp\":-3,\"coin\":2147483647,\"expLevel\":2147483647,\"getBuffIds\":" + Numbers(201, 9004) + "}",
+       "\"hp\", \"coin\" (-15 to 1000000000), \"expLevel\" (0 to 1000000), \"getBuffIds\" (first 200 of 201 kept)"},
   };
   for (const Case& c : cases) {
     engine::log::Capture cap;
@@ -181,6 +191,48 @@ TEST(DataManager, TamperedNumbersAreBroughtIntoRangeWithOneLinePerRecord) {
   EXPECT_EQ(l.dm->bagData.debrisNum->at(4), kCounterCeiling);
   EXPECT_EQ((*l.dm->bagData.debrisType)[4], kCounterCeiling) << "the mirror follows the clamped count";
   EXPECT_EQ(l.dm->buryingPointDate.lastFailMonsterIndex, -1) << "not a counter";
+}
+
+TEST(DataManager, TheContinueRecordIsHeldToWhatABoardTrayAndBattleCanHold) {
+  const std::string record = "{\"isNeedContine\":true,\"nowMonsterIndex\":-9,\"coin\":-2147483648,"
+                             "\"zanCunTowerId\":-5,\"expLevel\":2147483647,\"exp\":2147483647,"
+                             "\"battleTowerId\":" + Numbers(10000, 1011) + ",\"battleTowerPos\":" + Numbers(10000, -1) +
+                             ",\"UnlockItemIndex\":" + Numbers(100000, 0) + ",\"UnlockItemIndexState\":[false,true]" +
+                             ",\"playerHaveSquare\":" + Numbers(36, 17) +
+                             ",\"getBuffIds\":" + Numbers(5000, 9004) + "}";
+  engine::log::Capture cap;
+  Loaded l(std::map<std::string, std::string>{{"ContinueToChallengeDate.txt", record}});
+  ASSERT_TRUE(l.ready);
+  const ContinueToChallengeDate& c = l.dm->continueToChallengeDate;
+  EXPECT_TRUE(c.isNeedContine) << "a damaged run is still offered, held within bounds";
+  EXPECT_EQ(c.nowMonsterIndex, -1) << "before the first wave";
+  EXPECT_EQ(c.coin, -15) << "no fewer than the 15 start coins";
+  EXPECT_EQ(c.zanCunTowerId, -1) << "an empty slot";
+  EXPECT_EQ(c.expLevel, ContinueToChallengeDate::kMaxBattleLevel);
+  EXPECT_EQ(c.exp, kCounterCeiling);
+  EXPECT_EQ(c.battleTowerId->size(), 45u) << "35 seats and a tray";
+  EXPECT_EQ(c.battleTowerPos->size(), 45u);
+  EXPECT_EQ(c.UnlockItemIndex->size(), 10u);
+  EXPECT_EQ(c.UnlockItemIndexState, (std::vector<bool>{false, true})) << "a short list is left alone";
+  EXPECT_EQ(c.playerHaveSquare->size(), 35u);
+  EXPECT_EQ(c.getBuffIds->size(), 200u);
+  EXPECT_EQ(std::count_if(cap.Lines().begin(), cap.Lines().end(),
+                          [](const engine::log::Line& line) { return line.text.find("ContinueToChallengeDate") == 0; }),
+            1);
+  EXPECT_EQ(l.g.store().GetString("ContinueToChallengeDate.txt"), record) << "the stored text waits for the next save";
+
+  // What the game writes, signed members at their lowest, passes untouched.
+  ContinueToChallengeDate fine;
+  fine.nowMonsterIndex = -1;
+  fine.coin = -15;
+  fine.zanCunTowerId = -1;
+  fine.battleTowerId = std::vector<int>(45, 1011);
+  fine.battleTowerPos = std::vector<int>(45, -1);
+  fine.playerHaveSquare = std::vector<int>(35, 0);
+  engine::log::Capture quiet;
+  Loaded again(std::map<std::string, std::string>{{"ContinueToChallengeDate.txt", engine::json::ToJson(fine)}});
+  EXPECT_EQ(again.dm->continueToChallengeDate, fine);
+  EXPECT_FALSE(quiet.Contains(engine::log::Level::Warning, "ContinueToChallengeDate"));
 }
 
 TEST(RecordRanges, CountersSaturateInsteadOfWrapping) {

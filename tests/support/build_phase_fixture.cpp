@@ -141,6 +141,21 @@ void BuildPanelWorld::DragToCell(TowersItem& piece, int cellIndex) {
   DragTowerToCell(player, *input, piece, *cell);
 }
 
+void BuildPanelWorld::PressAndMove(engine::Vec2 from, engine::Vec2 to, int steps) {
+  input->PointerDown(from);
+  player.Frame();
+  for (int i = 1; i <= steps; ++i) {
+    pointerAt_ = from + (to - from) * (float(i) / float(steps));
+    input->PointerMove(pointerAt_);
+    player.Frame();
+  }
+}
+
+void BuildPanelWorld::ReleasePointer() {
+  input->PointerUp(pointerAt_);
+  player.Frame();
+}
+
 testing::AssertionResult BuildPanelWorld::Click(std::string_view childPath) {
   if (!panel) return testing::AssertionFailure() << "no build panel";
   engine::Transform* t = panel->transform().Find(childPath);

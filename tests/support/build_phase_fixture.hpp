@@ -81,6 +81,13 @@ class BuildPanelWorld : public BattleWorld {
   void DragToCell(TowersItem& piece, int cellIndex);
   // Clicks a child of the panel ("Bottom/BattleBtn") through the hit test.
   testing::AssertionResult Click(std::string_view childPath);
+  // Presses at `from` and moves to `to` in even steps, a frame a step, holding the press; then
+  // lets go there.
+  void PressAndMove(engine::Vec2 from, engine::Vec2 to, int steps);
+  void ReleasePointer();
+
+ private:
+  engine::Vec2 pointerAt_;
 };
 
 }  // namespace testing_support
