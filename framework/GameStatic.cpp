@@ -1,6 +1,7 @@
 #include "framework/GameStatic.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/buffs/BuffInstanceCS.hpp"
 #include "battle/buffs/BuffManager.hpp"
@@ -321,6 +322,36 @@ GameStatic::DebrisDraws GameStatic::RangDebris(int GreenFragments, int BlueFragm
 }
 
 std::string GameStatic::GetString(int a, const std::string& b) { return fmt::format("{0}:{1}", a, b); }
+
+engine::Vec3 GameStatic::Calculate_CenterPoint(const std::vector<engine::Transform*>& nodes) {
+  double x = 0, z = 0;
+  int count = 0;
+  const engine::Transform* first = nullptr;
+  for (const engine::Transform* node : nodes) {
+    if (!node) continue;
+    if (!first) first = node;
+    const engine::Vec3 p = node->position();
+    x += p.x;
+    z += p.z;
+    ++count;
+  }
+  if (!first) {
+    engine::log::Error("GameStatic::Calculate_CenterPoint: no node to centre on; the origin is given");
+    return {};
+  }
+  return {float(x / count), first->position().y, float(z / count)};
+}
+
+int GameStatic::CalculateLengthOfText(const std::string& message, const engine::Text& text) {
+  // The engine's advances can be half units; the width is rounded once, not per character.
+  return int(std::lround(engine::Text::CharactersAdvance(message, text.fontSize)));
+}
+
+double GameStatic::MathWithTime(engine::DateTime now, engine::DateTime dateTime) {
+  // Truncated towards zero, so a negative span gives a negative component.
+  const int64_t wholeSeconds = (now.ticksMs - dateTime.ticksMs) / 1000;
+  return double(wholeSeconds % 60);
+}
 
 std::unique_ptr<ITowersBuffBase> GameStatic::GetBuffClass(int id) { return BuffInstanceCS::Create(id); }
 
