@@ -8,8 +8,9 @@
 #include "data/DataManager.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
 #include "data/tables/towersExcelData.hpp"
-#include "engine/world.hpp"
 #include "engine/log.hpp"
+#include "engine/store.hpp"
+#include "engine/world.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
@@ -41,7 +42,13 @@ void KeepStoredBagData(DataManager& dm) {
   const std::string key = "BagData.txt";
   const std::string backup =
       fmt::format("{}.beforeNewSave.{}", key, engine::World::Current().clock().UnixMillis());
-  dm.SaveData(backup, dm.LoadData<std::string>(key));
+  const std::string stored = dm.LoadData<std::string>(key);
+  try {
+    dm.SaveData(backup, stored);
+  } catch (const engine::StoreError& e) {
+    throw StartUpWriteRefused(fmt::format("a new save is to replace the stored \"{}\", and its copy {}; nothing is changed",
+                                          key, DataManager::RefusedWrite(backup, stored.size(), e)));
+  }
   engine::log::Warning(
       "a new save is set up over the stored \"{}\": its line-up and unlock lists are replaced; the stored text is "
       "kept under \"{}\"",
