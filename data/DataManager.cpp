@@ -59,7 +59,13 @@ void DataManager::GetDataBySteamAsset(std::string_view name, const std::function
   } catch (const std::exception& e) {
     // An unreadable record must not lock the player out: keep its text aside and use the default.
     const std::string backup = fmt::format("{}.unreadable.{}", key, engine::World::Current().clock().UnixMillis());
-    Store().SetString(backup, text);
+    try {
+      Store().SetString(backup, text);
+    } catch (const engine::StoreError& refused) {
+      // Without the copy, the default's first save would overwrite the only text there is.
+      throw StartUpWriteRefused(fmt::format("save record \"{}\" is unreadable ({}), and its copy {}; nothing is changed",
+                                            key, e.what(), RefusedWrite(backup, text.size(), refused)));
+    }
     engine::log::Error("save record \"{}\" is unreadable ({}); its default is used and the stored text is kept under \"{}\"",
                        key, e.what(), backup);
     record.reset();
@@ -109,10 +115,33 @@ void DataManager::CheckToSetData() {
   // These three defaults are written at once, each on its own, outside any batch; the others
   // wait for the first save. A kill between them leaves one to three records, and the next
   // start makes the missing ones again, so nothing is lost.
-  LoadRecord("ContinueToChallengeDate", continueToChallengeDate,
-             [this](ContinueToChallengeDate& c) { SaveContinueToChallengeDate(c); });
-  LoadRecord("BuryingPointDate", buryingPointDate, [this](BuryingPointDate& b) { SaveBuryingPointDate(b); });
-  LoadRecord("OtherGameData", otherGameData, [this](OtherGameData& o) { SaveOtherGameData(o); });
+  LoadRecord("ContinueToChallengeDate", continueToChallengeDate, [this](ContinueToChallengeDate& c) {
+    WriteDefaultAtOnce("ContinueToChallengeDate", engine::json::ToJson(c));
+  });
+  LoadRecord("BuryingPointDate", buryingPointDate,
+             [this](BuryingPointDate& b) { WriteDefaultAtOnce("BuryingPointDate", engine::json::ToJson(b)); });
+  LoadRecord("OtherGameData", otherGameData,
+             [this](OtherGameData& o) { WriteDefaultAtOnce("OtherGameData", engine::json::ToJson(o)); });
+}
+
+void DataManager::WriteDefaultAtOnce(std::string_view name, const std::string& text) {
+  const std::string key = Key(name);
+  try {
+    SaveData(key, text);
+  } catch (const engine::StoreError& e) {
+    // Nothing was stored under the key, so nothing is lost: the game plays on with the record in
+    // memory, as it does when the device fills up during play, and every save tries again.
+    engine::log::Error("the new record {}; it is kept in memory and the next save tries again",
+                       RefusedWrite(key, text.size(), e));
+    if (e.diskFull) diskFullReported_ = saveFailedForRoom_ = true;
+  }
+}
+
+std::string DataManager::RefusedWrite(std::string_view key, size_t bytes, const engine::StoreError& e) {
+  if (e.diskFull)
+    return fmt::format("\"{}\" could not be written: the device is full; about {} KB of free space is needed", key,
+                       bytes / 1024 + 1);
+  return fmt::format("\"{}\" could not be written ({})", key, e.what());
 }
 
 void DataManager::SaveData(bool /*isToSever*/) {

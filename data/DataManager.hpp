@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +15,12 @@
 #include "data/tables/TableValidation.hpp"
 #include "engine/store.hpp"
 #include "engine/world.hpp"
+
+// A write that start-up cannot do without was refused by the device; the text names the write
+// and, on a full device, the room it needs. Start-up stops on it with nothing changed.
+struct StartUpWriteRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The seventeen tables come from ExcelTables, indexed when the manager is first used.
 class DataManager : public engine::Component, public ExcelTables {
@@ -52,6 +59,9 @@ class DataManager : public engine::Component, public ExcelTables {
   void DeleteSavingData(std::string_view saveName);
 
   static int64_t GetCurrentUnixTimestampMillis();
+  // "\"key\" could not be written: ..." with the room a text of that many bytes needs on a full
+  // device, or the store's own reason otherwise.
+  static std::string RefusedWrite(std::string_view key, size_t bytes, const engine::StoreError& e);
 
   // The address of the simple-data server (a setting; none is configured).
   static inline std::string simpleDataServer;
@@ -69,6 +79,8 @@ class DataManager : public engine::Component, public ExcelTables {
   void LoadRecord(std::string_view name, T& field, MakeDefault makeDefault);
   template <class T>
   void GetDataBySteamAsset(std::string_view name, const std::function<void(std::optional<T>)>& callBack);
+  // A default record written at once; a device that refuses it leaves the record in memory.
+  void WriteDefaultAtOnce(std::string_view name, const std::string& text);
   void SaveEndLessData(const EndLessDate& data);
   void SaveContinueToChallengeDate(const ContinueToChallengeDate& data);
   void SaveBuryingPointDate(const BuryingPointDate& data);

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the device the game runs on; the app fills them, tests set their own.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -13,5 +14,8 @@ struct Device {
   // Whether any network connection is up.
   bool networkReachable = true;
 };
+
+// Bytes of memory the process holds now (its resident set); 0 where the system does not say.
+uint64_t ProcessMemoryBytes();
 
 }  // namespace engine

@@ -109,6 +109,12 @@ std::vector<Placed> LayOut(const std::vector<Glyph>& glyphs, int fontSize, float
 
 float Text::CharacterAdvance(char32_t c, int fontSize) { return c < 0x80 ? float(fontSize) / 2 : float(fontSize); }
 
+float Text::CharactersAdvance(const std::string& s, int fontSize) {
+  float sum = 0;
+  for (const Glyph& g : Decode(s, false)) sum += CharacterAdvance(g.code, fontSize);
+  return sum;
+}
+
 std::vector<size_t> Text::LineStarts() const {
   std::vector<Glyph> glyphs = Decode(text, richText);
   float width = wrap && rectTransform() ? rectTransform()->rect().width : 0;

@@ -112,6 +112,8 @@ class Text : public Graphic {
   int lineCount() const { return int(LineStarts().size()); }
   // The advance of one character: half the font size for ASCII, the full size otherwise.
   static float CharacterAdvance(char32_t c, int fontSize);
+  // The summed advances of every character of s, as written: tags and line feeds count too.
+  static float CharactersAdvance(const std::string& s, int fontSize);
   // The width of the widest line and the height of all lines, unwrapped.
   float preferredWidth() const;
   float preferredHeight() const { return float(lineCount()) * float(fontSize); }

@@ -41,7 +41,19 @@ void GameManager::OnCreate() {
   }
   GameController::SetInstance(gc);
   gc->Init();
-  GameStatic::TestSaveTowersData();
+  try {
+    GameStatic::TestSaveTowersData();
+  } catch (const StartUpWriteRefused& e) {
+    // Playing on would overwrite at the first save what the refused copy was to keep; the root
+    // goes, so nothing reaches a manager that was only half made.
+    engine::log::Error("start-up stops: {}", e.what());
+    GameTrace::Note("start-up refused: a needed write failed");
+    GameController::SetInstance(nullptr);
+    Instance = nullptr;
+    gameObject().SetActive(false);
+    world.Destroy(&gameObject());
+    return;
+  }
   GameStatic::VersionUpdateData();
   uiManager = std::make_unique<UIManager>();
   gameObject().AddComponent<DuckQueueManger>();

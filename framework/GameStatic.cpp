@@ -1,14 +1,16 @@
 #include "framework/GameStatic.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/buffs/BuffInstanceCS.hpp"
 #include "battle/buffs/BuffManager.hpp"
 #include "data/DataManager.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
 #include "data/tables/towersExcelData.hpp"
-#include "engine/world.hpp"
 #include "engine/log.hpp"
+#include "engine/store.hpp"
+#include "engine/world.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameManager.hpp"
 #include "framework/GameTrace.hpp"
@@ -40,7 +42,13 @@ void KeepStoredBagData(DataManager& dm) {
   const std::string key = "BagData.txt";
   const std::string backup =
       fmt::format("{}.beforeNewSave.{}", key, engine::World::Current().clock().UnixMillis());
-  dm.SaveData(backup, dm.LoadData<std::string>(key));
+  const std::string stored = dm.LoadData<std::string>(key);
+  try {
+    dm.SaveData(backup, stored);
+  } catch (const engine::StoreError& e) {
+    throw StartUpWriteRefused(fmt::format("a new save is to replace the stored \"{}\", and its copy {}; nothing is changed",
+                                          key, DataManager::RefusedWrite(backup, stored.size(), e)));
+  }
   engine::log::Warning(
       "a new save is set up over the stored \"{}\": its line-up and unlock lists are replaced; the stored text is "
       "kept under \"{}\"",
@@ -321,6 +329,36 @@ GameStatic::DebrisDraws GameStatic::RangDebris(int GreenFragments, int BlueFragm
 }
 
 std::string GameStatic::GetString(int a, const std::string& b) { return fmt::format("{0}:{1}", a, b); }
+
+engine::Vec3 GameStatic::Calculate_CenterPoint(const std::vector<engine::Transform*>& nodes) {
+  double x = 0, z = 0;
+  int count = 0;
+  const engine::Transform* first = nullptr;
+  for (const engine::Transform* node : nodes) {
+    if (!node) continue;
+    if (!first) first = node;
+    const engine::Vec3 p = node->position();
+    x += p.x;
+    z += p.z;
+    ++count;
+  }
+  if (!first) {
+    engine::log::Error("GameStatic::Calculate_CenterPoint: no node to centre on; the origin is given");
+    return {};
+  }
+  return {float(x / count), first->position().y, float(z / count)};
+}
+
+int GameStatic::CalculateLengthOfText(const std::string& message, const engine::Text& text) {
+  // The engine's advances can be half units; the width is rounded once, not per character.
+  return int(std::lround(engine::Text::CharactersAdvance(message, text.fontSize)));
+}
+
+double GameStatic::MathWithTime(engine::DateTime now, engine::DateTime dateTime) {
+  // Truncated towards zero, so a negative span gives a negative component.
+  const int64_t wholeSeconds = (now.ticksMs - dateTime.ticksMs) / 1000;
+  return double(wholeSeconds % 60);
+}
 
 std::unique_ptr<ITowersBuffBase> GameStatic::GetBuffClass(int id) { return BuffInstanceCS::Create(id); }
 

@@ -11,6 +11,8 @@
 #include "battle/buffs/ITowersBuffBase.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZonePool.hpp"
+#include "engine/datetime.hpp"
+#include "engine/ui_graphic.hpp"
 #include "engine/world.hpp"
 
 class ZoneItem;
@@ -75,6 +77,13 @@ class GameStatic {
   static DebrisDraws RangDebris(int GreenFragments, int BlueFragments, int PurpleFragments);
   // "code:message", the failure reason that rewarded-video failures report.
   static std::string GetString(int a, const std::string& b);
+  // (mean world x, the first node's world y, mean world z); null nodes are passed over, and
+  // with none left the origin is given.
+  static engine::Vec3 Calculate_CenterPoint(const std::vector<engine::Transform*>& nodes);
+  // The summed advances of the message's characters at the element's font size, rounded once.
+  static int CalculateLengthOfText(const std::string& message, const engine::Text& text);
+  // The seconds component (-59 to 59) of now - dateTime, not its total seconds.
+  static double MathWithTime(engine::DateTime now, engine::DateTime dateTime);
   // A fresh, initialised tower buff for a buff-value id, or none when the id has no tower buff.
   static std::unique_ptr<ITowersBuffBase> GetBuffClass(int id);
   // A second set of the registry's prototypes; nothing reads it.

@@ -4,14 +4,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/device.hpp"
+
 namespace {
 
-// Two decimals with no leading zero before the point, as the "###.00" pattern writes it.
+// Two decimals with no leading zero before the point, as the "###.00" and "##.00" patterns write it.
 std::string FormatRate(double value) {
   std::string s = fmt::format("{:.2f}", value);
   if (s.rfind("0.", 0) == 0) s.erase(0, 1);
   return s;
 }
+
+std::string FormatMegabytes(uint64_t bytes) { return FormatRate(double(bytes) / 1000000.0) + "MB"; }
 
 }  // namespace
 
@@ -23,7 +27,12 @@ void PerfomanceStats::OnUpdate() {
     if (totalSamples > 0 && samples.size() >= size_t(totalSamples)) samples.erase(samples.begin() + (totalSamples - 1));
   }
   UpdateFrametime();
+  totalMemoryText = FormatMegabytes(engine::ProcessMemoryBytes());
+  // No graphics driver stands behind this engine: it holds no memory.
+  gpuMemoryText = FormatMegabytes(0);
   if (engine::Text* text = m_FPS.get()) text->text = fpsText;
+  if (engine::Text* text = m_Memory.get()) text->text = totalMemoryText;
+  if (engine::Text* text = m_GPUMemory.get()) text->text = gpuMemoryText;
 }
 
 void PerfomanceStats::UpdateFrametime() {

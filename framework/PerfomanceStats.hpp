@@ -1,6 +1,7 @@
 #pragma once
-// Shows the frame rate, averaged over the recent frames, in a text element. The memory figures
-// have no source in this engine, so their texts stay empty and their elements are left alone.
+// Shows the frame rate, averaged over the recent frames, and the memory figures in text elements.
+// The process's resident memory stands for the engine's allocated memory; there is no graphics
+// driver here, so its figure is always 0.
 #include <cstdint>
 #include <string>
 #include <vector>

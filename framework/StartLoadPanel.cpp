@@ -35,6 +35,16 @@ void StartLoadPanel::OnCreate() {
     engine::log::Error("start-up stops: the stored settings cannot be read ({})", e.what());
     GameTrace::Note("start-up refused: unreadable store");
     return;
+  } catch (const StartUpWriteRefused& e) {
+    refused = true;
+    engine::log::Error("start-up stops: {}", e.what());
+    GameTrace::Note("start-up refused: a needed write failed");
+    return;
+  }
+  // The root stopped start-up itself and said why.
+  if (!GameManager::Instance) {
+    refused = true;
+    return;
   }
   TDAnalyticsManager::instance().Game_Start_Loading2(20);
   TDAnalyticsManager::instance().TrackEvent("Login", {{"accountId", dm->playerData.playerID.value_or("")}});

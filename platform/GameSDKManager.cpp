@@ -156,7 +156,7 @@ void GameSDKManager::ShareAppMessage(std::function<void(bool)> action) {
   if (*shared) AddshareCount2();
 }
 
-void GameSDKManager::ZhenDong(int /*isLoopNum*/) {}
+void GameSDKManager::ZhenDong(int /*isLoopNum*/) { zhenDongRequests += 1; }
 
 int GameSDKManager::GetadCount() const {
   DataManager* dm = DataManager::Instance();

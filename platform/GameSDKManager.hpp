@@ -44,8 +44,9 @@ class GameSDKManager : public Singleton<GameSDKManager> {
   // The callback hears whether the player shared (a success counts one share); when nothing is
   // shared it never runs.
   void ShareAppMessage(std::function<void(bool)> action);
-  // Vibration request; the headless device has nothing to shake.
+  // Vibration request; the headless device has nothing to shake, so it only counts them.
   void ZhenDong(int isLoopNum);
+  int zhenDongRequests = 0;
 
   int GetadCount() const;
   void AddshareCount2();

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/Singleton.hpp"
+#include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 
 void FinallyPoint::Init(DesertBattlePlane* plane) {
@@ -30,6 +33,8 @@ void FinallyPoint::HitAValue(int quality) {
   hp = quality == 2 ? 0 : std::max(hp - 1, 0);
   GameController* gc = GameController::Instance;
   if (gc) gc->PlayEffectMusic("9守卫装备掉血声音", 1);
+  if (DataManager* dm = DataManager::Instance(); dm && dm->playerData.isZhenDong)
+    Singleton<GameSDKManager>::Instance().ZhenDong(-1);
   UpdadeUI();
   if (hp > 0) return;
   fallen_ = true;

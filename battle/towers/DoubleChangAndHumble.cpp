@@ -69,8 +69,14 @@ void DoubleChangAndHumble::AtkMonster() {
   if (Desert) StartRoutine(AnimShow());
 }
 
+float DoubleChangAndHumble::FiringCooldown() const {
+  // Speed picks can take attackCD to zero or below; the shot still waits the firing floor, and
+  // a time scale from the bare value would be endless or negative.
+  return std::max(attackCD, FiringFloor());
+}
+
 engine::Routine DoubleChangAndHumble::AnimShow() {
-  const float x = kCooldownFloor / attackCD * GameSpeed();
+  const float x = kCooldownFloor / FiringCooldown() * GameSpeed();
   CreatXuLiEffect(x);
   co_await engine::WaitForSeconds{kChargeSeconds / x};
   // A charge that ends after the wave makes no ray.
@@ -144,7 +150,7 @@ engine::Transform* DoubleChangAndHumble::GetDesertWithBullet() {
 
 engine::Routine DoubleChangAndHumble::AtkAnim() {
   isAtk = true;
-  const float x = 2.3f / attackCD * GameSpeed();
+  const float x = 2.3f / FiringCooldown() * GameSpeed();
   SetAnimSpeed(x);
   const bool left = index % 2 == 0;
   engine::SkeletonGraphic* first = left ? left1.get() : right1.get();

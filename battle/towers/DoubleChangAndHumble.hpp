@@ -56,6 +56,8 @@ class DoubleChangAndHumble : public HybridizeTowerPeosonalProperty {
   void SetPar(bool one) { (void)one; }
 
  private:
+  // The cooldown the sequences' timing divides by: attackCD, floored as the firing step floors it.
+  float FiringCooldown() const;
   // The battle is still on: not over and not back in the build phase.
   static bool InBattle();
   bool subscribed_ = false;

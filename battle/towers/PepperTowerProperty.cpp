@@ -20,8 +20,7 @@ void PepperTowerProperty::InitValue(const ::battleTowersExcelItem& item) {
   TowerPersonalProperty::InitValue(item);
   isAdd = false;
   buffID = towersExcelItem && towersExcelItem->buffs ? *towersExcelItem->buffs : std::vector<int>{};
-  // The skill value as the piece's level raises it: the rows promise more seconds per level.
-  addSpeedValue = SkillValue;
+  addSpeedValue = CardSkillValue();
   towerBaseID = kBaseBuffId;
   if (Tower* t = tower.get()) pos = t->pos;
 }

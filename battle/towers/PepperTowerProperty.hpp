@@ -13,7 +13,7 @@ class PepperTowerProperty : public TowerPersonalProperty {
   std::array<ZonePool::ItemPos, 4> effectArea{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
   ZonePool::ItemPos pos;
   bool isAdd = false;
-  // Seconds of cooldown a boost takes off.
+  // Seconds of cooldown a boost takes off: the card's skill value, whatever the piece's level.
   float addSpeedValue = 0;
 
   bool IsSupportTower() const override { return true; }

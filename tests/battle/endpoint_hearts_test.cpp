@@ -11,10 +11,13 @@
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
+#include "data/DataManager.hpp"
 #include "engine/log.hpp"
 #include "framework/AudioSourceManager.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameManager.hpp"
+#include "framework/Singleton.hpp"
+#include "platform/GameSDKManager.hpp"
 #include "platform/TDAnalyticsManager.hpp"
 #include "support/battle_fixture.hpp"
 
@@ -93,6 +96,22 @@ TEST_F(EndPoint, ArrivalsCostAHeartABossAllAndTheReviveGivesBackWhatTheLastOneTo
     EXPECT_EQ(end->GetHp(), c.revived) << c.what;
     EXPECT_EQ(IconsShown(), c.revived) << c.what;
     EXPECT_TRUE(end->isAli);
+  }
+}
+
+TEST_F(EndPoint, EachArrivalAsksThePlatformForAVibrationOnlyWhileVibrationIsOn) {
+  struct Case {
+    bool vibration;
+    std::vector<int> qualities;
+    int requests;
+  };
+  for (const Case& c : {Case{true, {1, 3}, 2}, Case{false, {1, 3}, 0}, Case{true, {2}, 1}}) {
+    b.OpenBattle(1, {1011});
+    DataManager::Instance()->playerData.isZhenDong = c.vibration;
+    const int before = Singleton<GameSDKManager>::Instance().zhenDongRequests;
+    for (int q : c.qualities) b.plane->FinallyPointHit(q);
+    EXPECT_EQ(Singleton<GameSDKManager>::Instance().zhenDongRequests - before, c.requests)
+        << c.vibration << " " << c.qualities.size();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/buffs/BuffManager.hpp"
 #include "battle/monsters/MonsterPic.hpp"
 #include "battle/monsters/MonsterQueue.hpp"
 #include "battle/projectiles/Shell.hpp"
@@ -21,6 +22,7 @@
 #include "board/TowerBuilder.hpp"
 #include "board/TowersItem.hpp"
 #include "board/ZoneItem.hpp"
+#include "engine/skeleton.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
 #include "framework/GameStatic.hpp"
@@ -59,6 +61,11 @@ class Hybrids : public ::testing::Test {
     for (engine::Transform* t : GameController::Instance->EffectPool->children())
       if (t->gameObject().name() == name) ++n;
     return n;
+  }
+  engine::SkeletonComponent* SkeletonOf(const std::string& name) const {
+    for (engine::Transform* t : GameController::Instance->EffectPool->children())
+      if (t->gameObject().name() == name) return t->gameObject().GetComponentInChildren<engine::SkeletonComponent>(true);
+    return nullptr;
   }
   template <class T>
   int CountWith() const {
@@ -184,6 +191,38 @@ TEST_F(Laser, AChargeRunsOnThroughAPauseButEndsWithTheWaveOrTheTower) {
   b.world.Destroy(&laser->gameObject());
   Frames(int(2.5 * 60));
   EXPECT_TRUE(meter.empty());
+}
+
+TEST_F(Laser, SpeedPicksThatTakeTheCooldownToZeroOrBelowChargeAndHitAtTheFiringFloor) {
+  // 9003 takes 30 % of the base cooldown off, 9001 10 %: three and one leave 0, four and one -1.17 s.
+  for (int fast : {3, 4}) {
+    SCOPED_TRACE(fast);
+    b.ReturnToBuilding();
+    BuffManager::Instance->Claer();
+    for (int i = 0; i < fast; ++i) BuffManager::Instance->AddBuff(9003);
+    BuffManager::Instance->AddBuff(9001);
+    b.StartWave();
+    ASSERT_LE(laser->attackCD, 1e-6f);
+    meter.clear();
+    hitFrames.clear();
+    Standing({{0, 0.5f}});
+    laser->timeVal = 1;  // due as soon as it has a target
+    Run();
+    Frames(2);
+    const int shot = frame;
+    // Times divide by 3.9 / 0.4: a charge of 0.18 s, the hit 0.1 s after the rays.
+    const float x = 3.9f / 0.4f;
+    Frames(5);
+    ASSERT_EQ(Count("One(Clone)"), 1) << "the charge is still on";
+    engine::SkeletonComponent* charge = SkeletonOf("One(Clone)");
+    ASSERT_NE(charge, nullptr);
+    EXPECT_FLOAT_EQ(charge->timeScale, x);
+    ASSERT_TRUE(b.player.RunUntil([&] { ++frame; return !meter.empty(); }, 60));
+    EXPECT_NEAR((hitFrames[0] - shot) / 60.0, 1.8 / x + 0.1, 0.05);
+    engine::SkeletonComponent* ray = SkeletonOf("Two(Clone)");
+    ASSERT_NE(ray, nullptr) << "the ray is still on at the hit";
+    EXPECT_FLOAT_EQ(ray->timeScale, x);
+  }
 }
 
 // The cannon of corn (45) and candied haw: 67.5 a shell, cooldown 2.5 s, +10 % per repeat choice.

@@ -222,6 +222,27 @@ TEST(SupportTowers, APepperBoostsATowerAtItsFirstTickAndTheBoostEndsAfterEightPo
   EXPECT_EQ(b.Markers(), 0);
 }
 
+TEST(SupportTowers, APeppersBoostIsItsCardsSkillValueWhateverThePiecesLevel) {
+  struct Case {
+    int card;
+    int row;
+    float boost;  // the card's skill value; the level-4 piece's own is 0.3 more
+  };
+  for (const Case& c : {Case{1121, 1121, 0.4f}, Case{1128, 1124, 0.54f}}) {
+    SupportBoard b;
+    DataManager::Instance()->bagData.BattleTowerItems_id = std::vector<int>{1011, c.card, 1140, 0, 0, 0, 0, 0};
+    auto& pepper = b.OnBoard<PepperTowerProperty>(c.row, {2, -3});
+    TowerPersonalProperty& zongzi = b.OnBoard(kZongZi, {0, -1});
+    pepper.attackCD = 20;  // one pick only
+    b.PlaceMonsters({{1, 0.5f}});
+    b.StartWave();
+    GameController::Instance->SetIsPause(false);
+    b.player.Frame();
+    EXPECT_FLOAT_EQ(pepper.addSpeedValue, c.boost) << c.row;
+    EXPECT_FLOAT_EQ(zongzi.renShenAddSpeed, c.boost) << c.row;
+  }
+}
+
 TEST(SupportTowers, APickedAgainTowerOnlyRestartsItsBoostAndABoostedTowerFiresFaster) {
   PepperBoard b;
   ASSERT_FLOAT_EQ(b.pepper->attackCD, 3.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "engine/log.hpp"
@@ -183,9 +184,11 @@ class StatsTest : public ServicesTest {
   PerfomanceStats& stats = go.AddComponent<PerfomanceStats>();
   engine::Text& fps = world.CreateObject("FPS").AddComponent<engine::Text>();
   engine::Text& memory = world.CreateObject("Memory").AddComponent<engine::Text>();
+  engine::Text& gpu = world.CreateObject("GPU").AddComponent<engine::Text>();
   StatsTest() {
     stats.m_FPS = &fps;
     stats.m_Memory = &memory;
+    stats.m_GPUMemory = &gpu;
   }
 };
 
@@ -193,7 +196,18 @@ TEST_F(StatsTest, FirstFrameShowsTheReciprocalOfItsFrameTime) {
   player.Frame();  // 0.125 s
   EXPECT_EQ(stats.fpsText, "8.00");
   EXPECT_EQ(fps.text, "8.00");
-  EXPECT_TRUE(memory.text.empty());  // no memory source in this engine
+}
+
+TEST_F(StatsTest, MemoryShowsTheProcessInMegabytesAndTheMissingGraphicsDriverAsZero) {
+  player.Frame();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(stats.totalMemoryText, m, std::regex(R"(([1-9][0-9]*)\.[0-9]{2}MB)")))
+      << stats.totalMemoryText;
+  // A test process holds some megabytes, far from a terabyte: bytes are not shown as megabytes.
+  EXPECT_LT(std::stoi(m[1].str()), 100000);
+  EXPECT_EQ(memory.text, stats.totalMemoryText);
+  EXPECT_EQ(stats.gpuMemoryText, ".00MB");
+  EXPECT_EQ(gpu.text, ".00MB");
 }
 
 TEST(StatsFormat, RateBelowOneHasNoLeadingZeroAndTheMeanIsOverAllSamples) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/DataManager.hpp"
+#include "data/records.hpp"
 #include "engine/audio.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/store.hpp"
 #include "framework/GameAction.hpp"
@@ -305,6 +307,102 @@ TEST(StartUp, UnreadableStoreStopsStartUpWithoutWritingDefaults) {
   EXPECT_EQ(GameManager::Instance, nullptr);
   EXPECT_FALSE(raw->HasKey("BagData.txt"));
   EXPECT_EQ(raw->MemoryStore::GetString("PlayerData.txt", ""), "{\"coin\":5}");
+}
+
+}  // namespace
+
+namespace {
+
+// A device that refuses every write, as a full one does.
+class RefusingStore : public engine::MemoryStore {
+ public:
+  bool refuse = true;
+  void SetString(std::string_view key, std::string_view value) override {
+    Refuse();
+    MemoryStore::SetString(key, value);
+  }
+  void SetInt(std::string_view key, int value) override {
+    Refuse();
+    MemoryStore::SetInt(key, value);
+  }
+  void SetFloat(std::string_view key, float value) override {
+    Refuse();
+    MemoryStore::SetFloat(key, value);
+  }
+
+ private:
+  void Refuse() const {
+    if (refuse) throw engine::StoreError("database or disk is full", true);
+  }
+};
+
+constexpr const char* kFullDevice = "could not be written: the device is full; about ";
+constexpr const char* kRoomNeeded = " KB of free space is needed";
+
+TEST(StartUp, AFirstStartOnAFullDevicePlaysOnInMemoryAndSavesAllOnceThereIsRoom) {
+  auto store = std::make_unique<RefusingStore>();
+  RefusingStore* raw = store.get();
+  GameWorld g(std::move(store));
+  engine::log::Capture cap;
+  g.Boot();
+  auto panels = g.world.FindObjectsOfType<StartLoadPanel>(true);
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_FALSE(panels[0]->refused);
+  EXPECT_FALSE(cap.Contains(engine::log::Level::Error, "cannot be read"));
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, std::string("\"ContinueToChallengeDate.txt\" ") + kFullDevice));
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Error, kRoomNeeded));
+  ASSERT_TRUE(g.player.RunUntil(InMainState, 120));
+  EXPECT_EQ(DataManager::Instance()->playerData.coin, 3000);
+  for (const std::string& key : kRecordKeys) EXPECT_FALSE(raw->HasKey(key)) << key;
+
+  raw->refuse = false;
+  DataManager::Instance()->SaveData(true);
+  for (const std::string& key : kRecordKeys) EXPECT_TRUE(raw->HasKey(key)) << key;
+  EXPECT_TRUE(cap.Contains(engine::log::Level::Info, "works again"));
+}
+
+TEST(StartUp, ACopyThatAFullDeviceRefusesStopsStartUpWithNothingChangedAndNoRootLeft) {
+  BagData bag;
+  bag.Init();
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string text;  // the stored record the refused copy was to keep
+    const char* copy;
+    bool rootWasMade;
+  };
+  const Case cases[] = {
+      {"a stored bag under a new player record", "BagData.txt", engine::json::ToJson(bag), "BagData.txt.beforeNewSave.",
+       true},
+      {"an unreadable player record", "PlayerData.txt", "{\"coin\":12", "PlayerData.txt.unreadable.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = std::make_unique<RefusingStore>();
+    RefusingStore* raw = store.get();
+    raw->MemoryStore::SetString(c.key, c.text);
+    GameWorld g(std::move(store));
+    engine::log::Capture cap;
+    g.Boot();
+    auto panels = g.world.FindObjectsOfType<StartLoadPanel>(true);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_TRUE(panels[0]->refused);
+    EXPECT_FALSE(cap.Contains(engine::log::Level::Error, "cannot be read"));
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, "start-up stops: "));
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, std::string(c.copy)));
+    EXPECT_TRUE(cap.Contains(engine::log::Level::Error, kFullDevice));
+    EXPECT_EQ(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameController::Instance, nullptr);
+    g.player.Frames(90);
+    EXPECT_EQ(GameManager::Instance, nullptr);
+    auto roots = g.world.FindObjectsOfType<GameManager>(true);
+    if (c.rootWasMade) {
+      EXPECT_TRUE(roots.empty()) << "the half-made root is destroyed";
+    }
+    for (GameManager* gm : roots) EXPECT_FALSE(gm->gameObject().activeSelf());
+    for (const std::string& key : kRecordKeys)
+      EXPECT_EQ(raw->MemoryStore::GetString(key, "<none>"), key == c.key ? c.text : "<none>") << key;
+  }
 }
 
 }  // namespace
