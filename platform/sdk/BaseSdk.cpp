@@ -8,6 +8,7 @@
 #include "platform/sdk/AndroidActivityBridge.hpp"
 #include "platform/sdk/KorvaneADListener.hpp"
 #include "platform/sdk/KorvaneSdk.hpp"
+#include "platform/sdk/PlayAssetDeliveryPaths.hpp"
 
 namespace Korvane {
 
@@ -353,7 +354,7 @@ void BaseSdk::NavigateToVideoView(const std::string&, Action, Action fail, Actio
 std::vector<std::string> BaseSdk::GetAAAndroidBundleFiles() {
   std::vector<std::string> out;
   std::set<std::string> seen;
-  for (const std::string& name : GetAndroidAssetsFiles("aa/Android"))
+  for (const std::string& name : GetAndroidAssetsFiles(PlayAssetDeliveryPaths::kBundleFolder))
     if (name.ends_with(".bundle") && seen.insert(name).second) out.push_back(name);
   return out;
 }

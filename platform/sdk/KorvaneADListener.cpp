@@ -72,6 +72,7 @@ CallBackHandler::~CallBackHandler() {
 void CallBackHandler::Execute(const std::string& data) {
   _handlers.erase(_callBackId);
   OnExecute(data);
+  executed_ = true;
 }
 
 void CallBackHandler::Run(int64_t callbackId, const std::string& data) {

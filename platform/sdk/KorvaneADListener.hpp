@@ -150,6 +150,8 @@ class CallBackHandler : public ICallBackHandler, public IGetCallBackID {
   // Executes the handler entered under the number, if there is one.
   static void Run(int64_t callbackId, const std::string& data);
   static void ResetStatics();
+  // Whether its answer has come and been handed on; its owner may let it go then.
+  bool Executed() const { return executed_; }
 
  protected:
   CallBackHandler();
@@ -158,6 +160,7 @@ class CallBackHandler : public ICallBackHandler, public IGetCallBackID {
  private:
   static inline std::map<int64_t, ICallBackHandler*> _handlers;
   static inline int64_t _callBackId = 0;
+  bool executed_ = false;
 };
 
 class GetCacheSizeResultHandler : public CallBackHandler {
