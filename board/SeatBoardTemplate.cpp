@@ -53,7 +53,9 @@ engine::GameObject& BuildCellGrid(engine::GameObject& parent, bool withStartingA
   const engine::Sprite* green = w.resources().LoadSprite(kGreen);
   const engine::Sprite* red = w.resources().LoadSprite(kRed);
   for (int k = 0; k < ZonePool::kCells; ++k) {
-    engine::GameObject& go = w.CreateObject("ZoneItem", &content.transform());
+    // Named as the board names its cells, so that a cell can be found before the board starts.
+    engine::GameObject& go =
+        w.CreateObject(fmt::format("{},{}", k % ZonePool::kColumns, -(k / ZonePool::kColumns)), &content.transform());
     engine::RectOf(go).SetSizeDelta({kCell, kCell});
     auto& image = go.AddComponent<engine::Image>();
     image.raycastTarget = false;  // drops are found by distance, never by a touch on a cell

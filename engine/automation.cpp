@@ -272,15 +272,36 @@ std::string CheckPress(World& world, const GameObject& target, const Vec2& at, b
   return "";
 }
 
-void DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame) {
+bool DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame,
+                 const std::function<std::optional<Vec2>()>& landing) {
   input.PointerDown(from);
   frame();
+  Vec2 at = from;
+  const EventSystem* ui = EventSystem::Current(input.world());
+  const float start = (ui ? ui->pixelDragThreshold : 0) + 1;
+  const float length = (to - from).Magnitude();
+  if (length > start) {
+    at = from + (to - from) * (start / length);
+    input.PointerMove(at);
+    frame();
+  }
+  if (landing) {
+    std::optional<Vec2> there = landing();
+    if (!there) {
+      input.PointerUp(at);
+      frame();
+      return false;
+    }
+    to = *there;
+  }
+  const Vec2 begun = at;
   for (int s = 1; s <= steps; ++s) {
-    input.PointerMove(from + (to - from) * (float(s) / float(steps)));
+    input.PointerMove(begun + (to - begun) * (float(s) / float(steps)));
     frame();
   }
   input.PointerUp(to);
   frame();
+  return true;
 }
 
 std::optional<KeyCode> KeyByName(std::string_view name) {

@@ -58,9 +58,15 @@ std::string CheckReachable(World& world, const GameObject& target, const Vec2& a
 // hit upwards must also take clicks and be interactable. Empty when so, else why not.
 std::string CheckPress(World& world, const GameObject& target, const Vec2& at, bool needClick);
 
-// A finger's drag: presses at `from`, moves to `to` in `steps` even steps and lifts there; `frame`
-// runs after the press, after each move and after the lift, so the game sees every step.
-void DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame);
+// A finger's drag: presses at `from`, first moves just past the UI's drag threshold (where the
+// drag begins and takes its grab offset, as under a finger), then to `to` in `steps` even steps
+// and lifts there; so where it lands does not hang on the step count. `frame` runs after the
+// press, after each move and after the lift, so the game sees every step. A drag shorter than
+// the threshold makes only the even steps. `landing`, when given, runs once the drag has begun
+// and names where to go on to (a target the lift itself shows); when it names none the finger
+// lifts where it is and the drag answers false.
+bool DragPointer(Input& input, Vec2 from, Vec2 to, int steps, const std::function<void()>& frame,
+                 const std::function<std::optional<Vec2>()>& landing = {});
 
 // KeyCode by its name ("A", "Alpha1", "Space", "Return", "Escape"), any letter case.
 std::optional<KeyCode> KeyByName(std::string_view name);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -372,10 +373,18 @@ bool ScriptRunner::Run(const std::vector<Token>& args, std::string_view line) {
     if (pressed_) return Fail("a press is still held; release it first");
     auto from = PointFor(args[1].text, "drag from", true, false);
     if (!from) return false;
-    auto to = PointFor(args[2].text, "drag to", false, false);
+    const std::string& target = args[2].text;
+    // A target that only shows once something is lifted is looked for again when the drag has
+    // begun, as the finger heads for where it is.
+    GameObject* hidden = nullptr;
+    if (!ParsePoint(target))
+      if (GameObject* go = FindPath(world, target).object; go && !go->activeInHierarchy()) hidden = go;
+    std::optional<Vec2> to = hidden ? ScreenPointOf(*hidden) : std::nullopt;
+    if (!to) to = PointFor(target, "drag to", false, false);  // or the reason why there is none
     if (!to) return false;
-    DragPointer(input, *from, *to, steps, [this] { Frame(); });
-    return true;
+    std::function<std::optional<Vec2>()> landing;
+    if (hidden) landing = [this, &target] { return PointFor(target, "drag to", false, false); };
+    return DragPointer(input, *from, *to, steps, [this] { Frame(); }, landing);
   }
   if (cmd == "background") {
     if (!count(0, 0)) return bad();

@@ -13,7 +13,8 @@
 //   frames N | seconds S            run frames at the fixed step
 //   until PATH active|inactive|exists|gone [MAXFRAMES]   run until it holds (default 600)
 //   click PATH | press PATH | release PATH
-//   drag FROM TO [STEPS]            FROM and TO are paths or screen points "X,Y" (10 steps)
+//   drag FROM TO [STEPS]            FROM and TO are paths or screen points "X,Y" (10 steps);
+//                                   a TO path still inactive is taken once the drag has begun
 //   key NAME                        press and release a key
 //   dump PATH | tree [PATH] | records
 //   expect PATH FIELD VALUE         a field of the dump, VALUE the rest of the line

@@ -21,6 +21,7 @@ class Input {
  public:
   explicit Input(World& world);
   static Input& Of(World& world) { return world.Service<Input>(); }
+  World& world() const { return world_; }
 
   bool GetKeyDown(KeyCode key) const { return down_.count(key) != 0; }
   bool GetKey(KeyCode key) const { return held_.count(key) != 0; }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/automation.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/automation_script.hpp"
@@ -54,6 +56,28 @@ class Recorder : public Component,
  private:
   void Note(const char* what) { log_->push_back(gameObject().name() + ":" + what); }
   std::vector<std::string>* log_;
+};
+
+// Follows the pointer keeping the offset it was grabbed at when the drag began, as a dragged
+// game piece does.
+class KeepsGrab : public Component, public IBeginDragHandler, public IDragHandler {
+ public:
+  void OnBeginDrag(PointerEventData& e) override { gap = Vec2(transform().position()) - e.position; }
+  void OnDrag(PointerEventData& e) override {
+    const Vec2 at = e.position + gap;
+    transform().SetPosition({at.x, at.y, 0});
+  }
+  Vec2 gap;
+};
+
+// Shows an object when a drag on it begins, as a lifted piece opens the place it goes to.
+class ShowsOnLift : public Component, public IBeginDragHandler, public IDragHandler {
+ public:
+  GameObject* shows = nullptr;
+  void OnBeginDrag(PointerEventData&) override {
+    if (shows) shows->SetActive(true);
+  }
+  void OnDrag(PointerEventData&) override {}
 };
 
 // Switches its first child on after some frames, as a panel that opens late.
@@ -155,9 +179,53 @@ TEST(ScriptPointer, DragPressesMovesInStepsAndReleasesAtTheTarget) {
   std::string err;
   ASSERT_EQ(s.Run("drag Canvas/Panel/Handle 100,200 4\n", nullptr, &err), 0) << err;
   EXPECT_EQ(s.events, (std::vector<std::string>{"Handle:down", "Handle:begin", "Handle:drag", "Handle:drag", "Handle:drag",
-                                                "Handle:drag", "Handle:up", "Handle:end"}));
+                                                "Handle:drag", "Handle:drag", "Handle:up", "Handle:end"}));
   EXPECT_EQ(s.handle->endAt, Vec2(100, 200));
-  EXPECT_EQ(s.frame(), 6u);  // the press, four moves, the release
+  EXPECT_EQ(s.frame(), 7u);  // the press, the move past the threshold, four moves, the release
+}
+
+// A finger's drag begins a few pixels from the press, however far it then goes: an object that
+// keeps its grab offset ends in one place whatever the step count.
+TEST(ScriptPointer, ADragBeginsJustPastTheThresholdSoItLandsTheSameInAnyNumberOfSteps) {
+  const Vec2 target{200, 700};
+  std::vector<Vec2> landed;
+  for (int steps : {1, 3, 10, 100}) {
+    ScriptWorld s;
+    GameObject& box = UiBox(s.world, "Grab", s.panel.transform(), {300, -300});
+    box.AddComponent<KeepsGrab>();
+    std::string err;
+    ASSERT_EQ(s.Run(fmt::format("drag Canvas/Panel/Grab {},{} {}\n", target.x, target.y, steps), nullptr, &err), 0)
+        << err;
+    landed.push_back(Vec2(box.transform().position()));
+    // Grabbed at its centre, it ends where it is released, short by the few pixels of the threshold.
+    EXPECT_LT((landed.back() - target).Magnitude(), 12.0f) << steps << " steps";
+    EXPECT_LT((landed.back() - landed.front()).Magnitude(), 0.01f) << steps << " steps";
+  }
+}
+
+// A drag may head for a target that its own lift shows; one that stays hidden lifts the finger
+// where it is and stops the script.
+TEST(ScriptPointer, ADragTargetThatTheLiftShowsIsTakenOnceTheDragHasBegun) {
+  for (bool shown : {true, false}) {
+    ScriptWorld s;
+    GameObject& spot = UiBox(s.world, "Spot", s.panel.transform(), {300, 600});
+    spot.SetActive(false);
+    GameObject& lifted = UiBox(s.world, "Lifted", s.panel.transform(), {-300, -300});
+    lifted.AddComponent<KeepsGrab>();
+    lifted.AddComponent<ShowsOnLift>().shows = shown ? &spot : nullptr;
+    std::string err;
+    const int status = s.Run("drag Canvas/Panel/Lifted Canvas/Panel/Spot\n", nullptr, &err);
+    const Vec2 at(lifted.transform().position());
+    if (shown) {
+      EXPECT_EQ(status, 0) << err;
+      EXPECT_LT((at - testing_support::ScreenCenterOf(spot)).Magnitude(), 12.0f);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.find("cannot drag to \"Canvas/Panel/Spot\": it is inactive"), std::string::npos) << err;
+      EXPECT_LT((at - Vec2{645 - 300, 1398 - 300}).Magnitude(), 12.0f) << "the finger lifts where the drag began";
+      EXPECT_FALSE(EventSystem::Current(s.world)->pointerHeld());
+    }
+  }
 }
 
 TEST(ScriptPointer, PressAndReleaseAreSeparateFramesAndTheReleaseMayLandElsewhere) {

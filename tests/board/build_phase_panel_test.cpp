@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "data/DataManager.hpp"
+#include "engine/automation.hpp"
 #include "engine/automation_ad.hpp"
 #include "framework/GameAction.hpp"
 #include "framework/GameController.hpp"
@@ -48,6 +50,35 @@ TEST(BuildPhasePanel, ItLiesOverTheBattleScreenAndABuildPhaseOffersThreeDraws) {
   EXPECT_FALSE(GameController::Instance->gameover());
   EXPECT_EQ(w.TrayCount(), 3u);
   EXPECT_TRUE(w.panel->ZanCun->activeSelf()) << "level 2 has the slot";
+}
+
+// A finger released over a cell puts the piece there however many moves the drag takes: the drag
+// begins, and takes its grab offset, just past the threshold as under a finger.
+TEST(BuildPhasePanel, ATrayPieceDraggedOntoACellLandsThereInAnyNumberOfSteps) {
+  struct Case {
+    int rowId;
+    const char* shape;
+  };
+  const Case cases[] = {{1011, "one cell"}, {1031, "vertical"}, {1041, "horizontal"}, {1091, "L"}};
+  for (const Case& c : cases)
+    for (int steps : {3, 10, 100}) {
+      BuildPanelWorld w;
+      ZoneItem* cell = w.panel->zonePool->GetZoneItem(17);  // 2,-3
+      ASSERT_NE(cell, nullptr);
+      std::vector<TowersItem*> made = w.panel->itemPool->RefreshItemPoolWithDataId({c.rowId});
+      ASSERT_EQ(made.size(), 1u);
+      w.player.Frame();
+      TowersItem& piece = *made[0];
+      const std::optional<engine::Vec2> from = engine::automation::ScreenPointOf(piece.towersResParent->gameObject());
+      const std::optional<engine::Vec2> to = engine::automation::ScreenPointOf(cell->gameObject());
+      ASSERT_TRUE(from && to);
+      engine::automation::DragPointer(*w.input, *from, *to, steps, [&w] { w.player.Frame(); });
+      w.player.Seconds(0.5);
+      ZoneItem* anchor = piece.enterMainZone.get();
+      ASSERT_NE(anchor, nullptr) << c.shape << " in " << steps << " steps went back to the tray";
+      EXPECT_EQ(anchor->gameObject().name(), "2,-3") << c.shape << " in " << steps << " steps";
+      EXPECT_EQ(w.BoardCount(), 1) << c.shape << " in " << steps << " steps";
+    }
 }
 
 TEST(BuildPhasePanel, BattleOnAnEmptyBoardIsRefusedAndAPlacedPieceStartsTheWave) {
