@@ -106,9 +106,9 @@ int PlaceTray(Hands& h) {
   size_t next = 0;
   for (int tries = 0; tries < 3 * int(cells.size()); ++tries) {
     std::string piece;
-    for (const std::string& entry : h.ActiveChildren(At(kPanel, "ItemPool/Content")))
-      if (h.Active(At(kPanel, "ItemPool/Content/" + entry + "/Image"))) {
-        piece = At(kPanel, "ItemPool/Content/" + entry + "/Image");
+    for (const std::string& entry : h.ActiveChildren(At(kPanel, "ItemParent/Content")))
+      if (h.Active(At(kPanel, "ItemParent/Content/" + entry + "/Image"))) {
+        piece = At(kPanel, "ItemParent/Content/" + entry + "/Image");
         break;
       }
     if (piece.empty()) break;

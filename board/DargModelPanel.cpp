@@ -618,7 +618,7 @@ void DargModelPanel::SaveDate() {
       c.battleTowerId->push_back(piece->m_battleTowersExcelItem->id);
       c.battleTowerPos->push_back(board->GetIndex(piece->enterMainZone.get()));
     }
-  if (engine::Transform* content = tray->transform().Find("Content"))
+  if (engine::Transform* content = transform().Find("ItemParent/Content"))
     for (engine::Transform* t : content->children()) {
       if (!t->gameObject().activeSelf()) continue;
       if (TowersItem* piece = t->gameObject().GetComponent<TowersItem>()) {
@@ -1062,8 +1062,7 @@ void DargModelPanel::CreatFourTower() {
 }
 
 Vec3 DargModelPanel::GetFishPos() const {
-  ItemPool* tray = itemPool.get();
-  engine::Transform* content = tray ? tray->transform().Find("Content") : nullptr;
+  engine::Transform* content = const_cast<DargModelPanel*>(this)->transform().Find("ItemParent/Content");
   if (!content) return {};
   for (engine::Transform* t : content->children())
     if (TowersItem* piece = t->gameObject().GetComponent<TowersItem>(); piece && piece->m_battleTowersExcelItem) {

@@ -127,8 +127,11 @@ void BuildDargModelPanel(GameObject& root) {
   ZanCunItem& slot = slotObject.AddComponent<ZanCunItem>();
   panel.ZanCun = &slotObject;
 
+  // The tray's row lies in "ItemParent"; "ItemPool" carries the tray and takes a restored slot
+  // piece.
+  GameObject& row = Child(root, "ItemParent", {1300, 300}, {0, -800});
   GameObject& trayObject = Child(root, "ItemPool", {1300, 300}, {0, -800});
-  ItemPool& tray = BuildItemPool(trayObject);
+  ItemPool& tray = BuildItemPool(trayObject, &row);
   tray.zonePool = &board;
   tray.itemZonePool = &placed.transform();
   tray.zanCunItem = &slot;

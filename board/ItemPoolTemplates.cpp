@@ -72,10 +72,10 @@ void RegisterItemPoolTemplates(engine::Resources& res) {
   });
 }
 
-ItemPool& BuildItemPool(engine::GameObject& root) {
+ItemPool& BuildItemPool(engine::GameObject& root, engine::GameObject* rowParent) {
   engine::World& w = root.world();
   engine::RectOf(root).SetSizeDelta({1300, 300});
-  engine::GameObject& content = w.CreateObject("Content", &root.transform());
+  engine::GameObject& content = w.CreateObject("Content", &(rowParent ? rowParent : &root)->transform());
   engine::RectOf(content).SetSizeDelta({1300, 300});
   auto& layout = content.AddComponent<engine::HorizontalLayoutGroup>();
   layout.childAlignment = engine::TextAnchor::MiddleCenter;

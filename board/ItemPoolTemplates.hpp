@@ -16,6 +16,6 @@ inline constexpr const char* kGeZiItemTemplate = "Prefabs/GamePrefabs/GeZiItem";
 
 void RegisterItemPoolTemplates(engine::Resources& resources);
 
-// The tray on root with its row "Content" and the registered templates; the build panel sets
-// the scene references of its pieces.
-ItemPool& BuildItemPool(engine::GameObject& root);
+// The tray on root with its row "Content" under `rowParent` (root itself when none) and the
+// registered templates; the build panel sets the scene references of its pieces.
+ItemPool& BuildItemPool(engine::GameObject& root, engine::GameObject* rowParent = nullptr);

@@ -81,6 +81,33 @@ TEST(BuildPhasePanel, ATrayPieceDraggedOntoACellLandsThereInAnyNumberOfSteps) {
     }
 }
 
+// The guide's finger starts from the first bun, fish or dumpling piece of the tray's row, the
+// panel's "ItemParent/Content"; without one it is not moved.
+TEST(BuildPhasePanel, TheGuidesFingerStartsFromTheFirstGuidedPieceOfTheTrayRow) {
+  struct Case {
+    std::vector<int> tray;
+    const char* from;  // the tray piece's name, or none
+  };
+  const Case cases[] = {{{1011, 1071, 1021}, "1"}, {{1991, 1081}, "0"}, {{1011, 1051}, nullptr}};
+  for (const Case& c : cases) {
+    BuildPanelWorld w;
+    w.panel->itemPool->RefreshItemPoolWithDataId(c.tray);
+    w.player.Frame();
+    engine::Transform* row = w.panel->transform().Find("ItemParent/Content");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), int(c.tray.size())) << "the tray's pieces are in the row";
+    const engine::Vec3 at = w.panel->GetFishPos();
+    if (!c.from) {
+      EXPECT_EQ(at, engine::Vec3{}) << c.tray.size();
+      continue;
+    }
+    engine::Transform* piece = row->Find(c.from);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(at, piece->position()) << c.from;
+    EXPECT_NE(at, engine::Vec3{});
+  }
+}
+
 TEST(BuildPhasePanel, BattleOnAnEmptyBoardIsRefusedAndAPlacedPieceStartsTheWave) {
   BuildPanelWorld w;
   ASSERT_TRUE(w.Click("Bottom/BattleBtn"));
