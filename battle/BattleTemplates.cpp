@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "battle/towers/TowerVariants.hpp"
 #include "battle/towers/SupportTemplates.hpp"
 #include "battle/towers/VariantTemplates.hpp"
+#include "board/TowersItem.hpp"
+#include "data/tables/battleTowersExcelData.hpp"
 #include "battle/screen/BattleHudTemplate.hpp"
 #include "battle/screen/BattleMeterTemplate.hpp"
 #include "battle/screen/DesertBattlePlane.hpp"
@@ -74,7 +77,24 @@ void SetTowerTemplateValues(TowerPersonalProperty& p) {
   p.towerBaseID = 0;
 }
 
-void BuildTower(engine::GameObject& root, const TowerKind& kind) {
+// The picture a tower template carries as its child "tower": its row's icon, spanning its row's
+// shape, so that a piece shows which tower and level it is.
+struct TowerPicture {
+  std::string sprite;
+  engine::Vec2 size{TowersItem::kCellSize, TowersItem::kCellSize};
+};
+
+std::map<std::pair<std::string, int>, TowerPicture> TowerPictures() {
+  battleTowersExcelData rows;
+  rows.Init();
+  std::map<std::pair<std::string, int>, TowerPicture> pictures;
+  for (const battleTowersExcelItem& row : rows.items)
+    pictures[{row.PrefabPath, row.Level}] = {"Pictures/" + row.IconPath,
+                                             TowersItem::SpanOf(TowersItem::ShapeOf(row.seatType))};
+  return pictures;
+}
+
+void BuildTower(engine::GameObject& root, const TowerKind& kind, const TowerPicture& picture) {
   root.AddComponent<Tower>();
   const TowerVariant* variant = TowerVariantOf(kind.prefabPath);
   TowerPersonalProperty* p = nullptr;
@@ -95,7 +115,12 @@ void BuildTower(engine::GameObject& root, const TowerKind& kind) {
   if (variant && variant->values) variant->values(*p, kind.type);
   auto& animator = root.AddComponent<engine::Animator>();
   animator.states = {"Idle", "Attack"};
-  root.world().CreateObject("tower", &root.transform());
+  engine::GameObject& look = root.world().CreateObject("tower", &root.transform());
+  engine::RectOf(look).SetSizeDelta(picture.size);
+  // Only the piece's own "Image" takes touches.
+  auto& image = look.AddComponent<engine::Image>();
+  image.raycastTarget = false;
+  image.sprite = root.world().resources().LoadSprite(picture.sprite);
 }
 
 // The projectile class a tower kind's templates carry.
@@ -262,10 +287,14 @@ void BuildDesertBattlePlane(engine::GameObject& root) {
 void RegisterBattleTemplates(engine::Resources& res) {
   const std::string game = kGame;
   std::shared_ptr<const engine::SkeletonData> hit = OneShotSkeleton("HitEffect", 0.5f);
+  const std::map<std::pair<std::string, int>, TowerPicture> pictures = TowerPictures();
+  for (const auto& [kindLevel, picture] : pictures) res.RegisterSprite(picture.sprite);
   for (const TowerKind& kind : TowerKinds()) {
     for (int level = kind.firstLevel; level <= kind.lastLevel; ++level) {
+      auto found = pictures.find({kind.prefabPath, level});
+      const TowerPicture picture = found != pictures.end() ? found->second : TowerPicture{};
       res.RegisterTemplate(game + fmt::format("Tower/{0}/TowerSet/{1}", kind.prefabPath, level),
-                           [kind](engine::GameObject& root) { BuildTower(root, kind); });
+                           [kind, picture](engine::GameObject& root) { BuildTower(root, kind, picture); });
       const BullectKind bullect = BullectKindOf(kind.prefabPath);
       res.RegisterTemplate(game + fmt::format("Tower/{0}/Bullect/{1}", kind.prefabPath, level),
                            [bullect](engine::GameObject& root) { BuildBullect(root, bullect); });

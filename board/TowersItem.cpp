@@ -82,12 +82,7 @@ void SetAnchored(engine::Transform& t, Vec2 p) {
 // The picture spans the shape; a picture without a rectangle is taken to span it exactly.
 Vec2 PictureSize(const engine::Transform& picture, const std::vector<TowersItem::JudgePos>& shape) {
   if (auto* r = picture.gameObject().GetComponent<engine::RectTransform>()) return r->rect().size();
-  int columns = 1, rows = 1;
-  for (const TowersItem::JudgePos& p : shape) {
-    columns = std::max(columns, 1 - p.x);
-    rows = std::max(rows, 1 + p.y);
-  }
-  return {TowersItem::kCellSize * float(columns), TowersItem::kCellSize * float(rows)};
+  return TowersItem::SpanOf(shape);
 }
 
 bool WiderThanOneCell(float size) { return int(size / TowersItem::kCellSize) != 1; }
@@ -167,6 +162,15 @@ const std::vector<TowersItem::JudgePos>& TowersItem::ShapeOf(SeatType seatType) 
     case SeatType::FourSeat: return GameStatic::FourSeat;
     default: return GameStatic::oneSeat;
   }
+}
+
+Vec2 TowersItem::SpanOf(const std::vector<JudgePos>& shape) {
+  int columns = 1, rows = 1;
+  for (const JudgePos& p : shape) {
+    columns = std::max(columns, 1 - p.x);
+    rows = std::max(rows, 1 + p.y);
+  }
+  return {kCellSize * float(columns), kCellSize * float(rows)};
 }
 
 void TowersItem::SetSeatOccupy() { judgePos = ShapeOf(towersItemSeatType); }

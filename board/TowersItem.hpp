@@ -11,6 +11,7 @@
 #include "data/tables/ExcelEnums.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
+#include "engine/ui_rect.hpp"
 #include "engine/world.hpp"
 
 struct battleTowersExcelItem;
@@ -59,6 +60,8 @@ class TowersItem : public engine::Component {
   void SetSeatOccupy();
   // The offsets of a seat type; any value other than 2 to 8 covers one cell.
   static const std::vector<JudgePos>& ShapeOf(SeatType seatType);
+  // The width and height of the cells a shape covers.
+  static engine::Vec2 SpanOf(const std::vector<JudgePos>& shape);
   // The name of a seat type as the lock covers are named ("ThreeSeatL").
   static const char* SeatTypeName(SeatType seatType);
   void SetAdLock();

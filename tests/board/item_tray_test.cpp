@@ -19,6 +19,8 @@
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "data/tables/battleTowersExcelData.hpp"
+#include "engine/automation.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/ui_layout.hpp"
@@ -323,6 +325,31 @@ TEST(ItemTray, AGuideListOfTwoStartsWithAPairCellAndARestoredListIsNeverLocked) 
   EXPECT_EQ(w.tray->PoolTrans.size(), 2u);
   w.tray->RefreshItemPoolWithDataZanCunId({1011});
   EXPECT_EQ(w.tray->PoolTrans.size(), 3u) << "the slot piece joins without emptying the row";
+}
+
+// What the screen, and a script's dump, shows of a tray piece: its row's icon on a picture that
+// spans the piece's shape, so pieces of different towers or levels tell apart.
+TEST(ItemTray, ATrayPieceShowsItsRowsIconOnAPictureSpanningItsShape) {
+  struct Case {
+    int rowId;
+    float width, height;
+    const char* sprite;
+  };
+  const Case cases[] = {
+      {1011, 220, 220, "zz1_360"}, {1012, 220, 220, "zz2_360"}, {1031, 220, 440, "qq1_360"},
+      {1041, 440, 220, "x1_360"},  {1091, 440, 440, "h1_360"},  {1111, 220, 660, "xc1_360"},
+      {2006, 440, 440, "xg5_360"},
+  };
+  TrayWorld w;
+  for (const Case& c : cases) {
+    std::vector<TowersItem*> made = w.tray->RefreshItemPoolWithDataId({c.rowId});
+    ASSERT_EQ(made.size(), 1u) << c.rowId;
+    engine::Transform* picture = made[0]->Picture();
+    ASSERT_NE(picture, nullptr) << c.rowId;
+    const engine::json::Json dump = engine::automation::Dump(picture->gameObject());
+    EXPECT_EQ(dump["sprite"], c.sprite) << c.rowId;
+    EXPECT_EQ(dump["size"], engine::json::Json::array({c.width, c.height})) << c.rowId;
+  }
 }
 
 // ---- pieces sent back ----
