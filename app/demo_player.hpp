@@ -15,7 +15,13 @@ struct LevelPlay {
   bool cleared = false;
   int waves = 0;
   int picks = 0;
+  // What the hands did in the build phases.
   int drags = 0;
+  int placed = 0;
+  int merges = 0;
+  int refreshes = 0;
+  int cellPieces = 0;
+  int stored = 0;
   bool backAtHub = false;
   // What went wrong when the level could not be played to its end.
   std::string problem;

@@ -1,5 +1,6 @@
 // Levels played end to end by a player's hands, from the hub to the result and back: the clear
-// saved with its rewards, and no picture missing on the way.
+// saved with its rewards, no picture missing on the way, and a later level won by a player who
+// merges, refreshes, grows the board and keeps a piece in the slot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +71,19 @@ TEST(LevelPlay, PlayingLevelThreeUpToItsClearsNoticeAsksForNoMissingPicture) {
     for (const char* mark : {"Sprite加载失败", "图集中未查找到名为", "TexturePacker加载失败"})
       if (line.text.find(mark) != std::string::npos) missing.push_back(line.text);
   EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// Level 10's first wave holds armoured monsters that a tray of first-level pieces cannot stop.
+TEST(LevelPlay, ACarefulPlayerClearsLevelTenByMergingRefreshingGrowingTheBoardAndUsingTheSlot) {
+  AtLevel at(10);
+  const app::LevelPlay play = app::PlayShownLevel(at.g.player);
+  ASSERT_EQ(play.problem, "");
+  EXPECT_TRUE(play.cleared) << play.lines.back();
+  EXPECT_GT(play.merges, 0);
+  EXPECT_GT(play.refreshes, 0);
+  EXPECT_GT(play.cellPieces, 0);
+  EXPECT_GT(play.stored, 0);
+  EXPECT_EQ(DataManager::Instance()->playerData.levelState, 10);
 }
 
 }  // namespace
