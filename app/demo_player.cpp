@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,7 +81,6 @@ class Hands {
  public:
   explicit Hands(engine::Player& player) : player_(player), world_(player.world()) {}
 
-  engine::World& world() const { return world_; }
   GameObject* Find(std::string_view path) const { return automation::FindPath(world_, path).object; }
   bool Active(std::string_view path) const {
     GameObject* go = Find(path);

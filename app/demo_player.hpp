@@ -1,7 +1,9 @@
 #pragma once
-// A player's hands for one level: from the hub's battle tab through the build phases and waves
-// to the result panel and back, by clicks and drags through the real input and hit test. Used
-// by `bunfort --battle-demo` and by the tests that play a level end to end.
+// A player's hands and eyes for one level: from the hub's battle tab through the build phases and
+// waves to the result panel and back, by clicks and drags through the real input and hit test,
+// judging only from what the screen shows. Each build phase is played as a careful player would:
+// equal pieces merged, tower and cell pieces placed, the slot used and the tray refreshed while
+// the coins allow. Used by `bunfort --battle-demo` and by the tests that play a level end to end.
 #include <cstdio>
 #include <string>
 #include <vector>
