@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "board/ZoneItem.hpp"
 #include "board/ZonePool.hpp"
 #include "board/ZonePool_Move.hpp"
+#include "engine/automation.hpp"
 #include "engine/automation_ad.hpp"
 #include "engine/input.hpp"
 #include "data/DataManager.hpp"
@@ -183,6 +185,34 @@ TEST(CellPieces, ACellPieceDroppedOnTheEditGridExtendsTheBoardAndATowerStandsOnT
   EXPECT_EQ(w.BoardCount(), 1);
   EXPECT_EQ(tower->enterMainZone, w.BoardCell(newCell));
   EXPECT_EQ(w.BoardCell(newCell)->towersItem, tower);
+}
+
+// A finger that takes a cell piece from the tray to an edit-grid cell, which the lift opens,
+// puts the piece's anchor there however many moves it makes on the way.
+TEST(CellPieces, ACellPieceDraggedOntoAnEditCellLandsThereInAnyNumberOfSteps) {
+  for (int piece : {kOne, kHorizontal, kVertical})
+    for (int steps : {3, 10, 100}) {
+      EditWorld w;
+      UnlockItem& cellPiece = w.CellPiece(piece);
+      const std::optional<Vec2> from = engine::automation::ScreenPointOf(cellPiece.ItemsParent->GetChild(0)->gameObject());
+      ASSERT_TRUE(from);
+      const int target = Index(2, -1);
+      // Before the lift the grid is shut; its cell already stands where it will show.
+      engine::Transform* shut = w.mode().ZoneContent->Find("2,-1");
+      ASSERT_NE(shut, nullptr);
+      const bool landed = engine::automation::DragPointer(
+          *w.input, *from, Vec2(shut->position()), steps, [&w] { w.player.Frame(); },
+          [&w, target]() -> std::optional<Vec2> {
+            ZoneItem* cell = w.mode().IsOpen() ? w.GridCell(target) : nullptr;
+            if (!cell) return std::nullopt;
+            return Vec2(cell->transform().position());
+          });
+      ASSERT_TRUE(landed) << "shape " << piece << " in " << steps << " steps: the lift opens the edit grid";
+      w.player.Seconds(0.5);
+      ZoneItem* anchor = cellPiece.enterMainZone.get();
+      ASSERT_NE(anchor, nullptr) << "shape " << piece << " in " << steps << " steps went back to the tray";
+      EXPECT_EQ(anchor, w.GridCell(target)) << "shape " << piece << " in " << steps << " steps";
+    }
 }
 
 TEST(CellPieces, APairReleasedWithItsAnchorInTheLeftColumnFliesBackToTheTray) {
