@@ -625,11 +625,13 @@ struct ServerInfo {
   }
 };
 
-struct MiniServerInfoResult {
+// The mini-game server's answer frame: the outcome, its code and message, then the data.
+template <class T>
+struct MiniServerResult {
   bool succeed = false;
   int code = 0;
   std::string codeMsg;
-  std::optional<ServerInfo> data;
+  T data{};
   template <class V>
   void Visit(V& v) {
     v("succeed", succeed);
@@ -638,6 +640,8 @@ struct MiniServerInfoResult {
     v("data", data);
   }
 };
+
+using MiniServerInfoResult = MiniServerResult<std::optional<ServerInfo>>;
 
 struct AppServerInfoResult {
   int code = 0;

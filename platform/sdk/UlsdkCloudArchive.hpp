@@ -18,19 +18,7 @@ namespace Korvane {
 inline constexpr const char* kUlsdkCloudArchiveKey = "KORVANE_SDK_KEY_ULSDK_CLOUD_ARCHIVE_PLAYER_PREFS_KEY";
 
 // The server's answer frame, as its other answers have it.
-struct UlsdkArchiveResult {
-  bool succeed = false;
-  int code = 0;
-  std::string codeMsg;
-  std::vector<GetCloudArchiveDataRspData> data;
-  template <class V>
-  void Visit(V& v) {
-    v("succeed", succeed);
-    v("code", code);
-    v("codeMsg", codeMsg);
-    v("data", data);
-  }
-};
+using UlsdkArchiveResult = MiniServerResult<std::vector<GetCloudArchiveDataRspData>>;
 
 class UlsdkCloudArchive : public engine::Component {
  public:
